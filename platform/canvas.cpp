@@ -213,13 +213,15 @@ void WideStroke(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Width, i
     }
 }
 
-// Row intervals [x0, x1) per row, for figures whose pen and fill must not overlap.
+// Row intervals [x0, x1) for rows Top..Bottom-1, for figures whose pen and fill must not overlap.
 class TRowSpans {
 public:
-    TRowSpans(int32_t Height) : FRows(static_cast<size_t>(std::max(Height, 0))) {}
+    TRowSpans(int32_t Top, int32_t Bottom)
+        : FTop(Top), FRows(static_cast<size_t>(std::max(Bottom - Top, 0))) {}
     void Add(int64_t Y, int64_t X0, int64_t X1) {
-        if (Y >= 0 && Y < static_cast<int64_t>(FRows.size()) && X0 < X1)
-            FRows[static_cast<size_t>(Y)].push_back({X0, X1});
+        const int64_t row = Y - FTop;
+        if (row >= 0 && row < static_cast<int64_t>(FRows.size()) && X0 < X1)
+            FRows[static_cast<size_t>(row)].push_back({X0, X1});
     }
     // Sorts and merges the intervals of every row.
     void Normalize() {
@@ -236,18 +238,20 @@ public:
         }
     }
     const std::vector<std::pair<int64_t, int64_t>>& Row(int32_t Y) const {
-        return FRows[static_cast<size_t>(Y)];
+        return FRows[static_cast<size_t>(Y - FTop)];
     }
-    int32_t Height() const { return static_cast<int32_t>(FRows.size()); }
+    int32_t Top() const { return FTop; }
+    int32_t Bottom() const { return FTop + static_cast<int32_t>(FRows.size()); }
 
 private:
+    int32_t FTop;
     std::vector<std::vector<std::pair<int64_t, int64_t>>> FRows;
 };
 
 // Draws the spans of Fill less those of Pen (both normalised) with Op.
 void DrawDifference(TRaster& Raster, const TRowSpans& Fill, const TRowSpans& Pen,
                     const TPixelOp& Op) {
-    for (int32_t y = 0; y < Fill.Height(); ++y) {
+    for (int32_t y = Fill.Top(); y < Fill.Bottom(); ++y) {
         const auto& holes = Pen.Row(y);
         size_t h = 0;
         for (auto [x0, x1] : Fill.Row(y)) {
@@ -264,7 +268,7 @@ void DrawDifference(TRaster& Raster, const TRowSpans& Fill, const TRowSpans& Pen
 }
 
 void DrawSpans(TRaster& Raster, const TRowSpans& Spans, const TPixelOp& Op) {
-    for (int32_t y = 0; y < Spans.Height(); ++y)
+    for (int32_t y = Spans.Top(); y < Spans.Bottom(); ++y)
         for (auto [x0, x1] : Spans.Row(y))
             Raster.HSpan(y, x0, x1, Op);
 }
@@ -435,7 +439,17 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
         return;
     TRaster raster(FBitmap);
     const bool fill = FBrush.Style() != bsClear;
-    TRowSpans penSpans(raster.Height()), fillSpans(raster.Height());
+    // Rows the figure can touch: the points' extent, widened by a wide pen, inside the bitmap.
+    int64_t top = Points[0].Y, bottom = Points[0].Y;
+    for (const TPoint& p : Points) {
+        top = std::min<int64_t>(top, p.Y);
+        bottom = std::max<int64_t>(bottom, p.Y);
+    }
+    const int64_t reach = FPen.Width() / 2 + 1;
+    const auto rowTop = static_cast<int32_t>(std::clamp<int64_t>(top - reach, 0, raster.Height()));
+    const auto rowBottom =
+        static_cast<int32_t>(std::clamp<int64_t>(bottom + reach + 1, 0, raster.Height()));
+    TRowSpans penSpans(rowTop, rowBottom), fillSpans(rowTop, rowBottom);
     if (FPen.Style() != psClear) {
         const bool styled = FPen.Width() <= 1 && FPen.Style() >= psDash && FPen.Style() <= psDashDotDot;
         int64_t phase = 0;
