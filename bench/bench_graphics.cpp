@@ -59,8 +59,9 @@ void BM_BoxAverage2x2Loop(benchmark::State& State) {
             for (int x = 0; x < 1000; ++x) {
                 uint32_t v = 0;
                 for (int shift = 0; shift <= 16; shift += 8) {
-                    const uint32_t sum = (a[2 * x] >> shift & 0xFF) + (a[2 * x + 1] >> shift & 0xFF) +
-                                         (b[2 * x] >> shift & 0xFF) + (b[2 * x + 1] >> shift & 0xFF);
+                    const uint32_t sum =
+                        (a[2 * x] >> shift & 0xFF) + (a[2 * x + 1] >> shift & 0xFF) +
+                        (b[2 * x] >> shift & 0xFF) + (b[2 * x + 1] >> shift & 0xFF);
                     v |= (sum + 2) / 4 << shift;
                 }
                 out[x] = v;
@@ -96,9 +97,9 @@ void BM_Stretch(benchmark::State& State) {
 }
 BENCHMARK(BM_Stretch)
     ->ArgNames({"mode", "dw", "dh", "sw", "sh"})
-    ->Args({HALFTONE, 1000, 750, 2000, 1500})    // 0.5x
-    ->Args({HALFTONE, 600, 450, 2000, 1500})     // 0.3x
-    ->Args({HALFTONE, 1920, 1080, 960, 540})     // 2x up to 1920 x 1080
+    ->Args({HALFTONE, 1000, 750, 2000, 1500}) // 0.5x
+    ->Args({HALFTONE, 600, 450, 2000, 1500})  // 0.3x
+    ->Args({HALFTONE, 1920, 1080, 960, 540})  // 2x up to 1920 x 1080
     ->Args({COLORONCOLOR, 1000, 750, 2000, 1500})
     ->Args({COLORONCOLOR, 600, 450, 2000, 1500})
     ->Args({COLORONCOLOR, 1920, 1080, 960, 540});

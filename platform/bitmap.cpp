@@ -73,8 +73,8 @@ int TPaletteMatcher::Index(uint32_t Value) {
     int bestDistance = 1 << 30;
     for (size_t i = 0; i < FPalette.size(); ++i) {
         const uint32_t p = FPalette[i];
-        const int dr = r - static_cast<int>(p >> 16 & 0xFF), dg = g - static_cast<int>(p >> 8 & 0xFF),
-                  db = b - static_cast<int>(p & 0xFF);
+        const int dr = r - static_cast<int>(p >> 16 & 0xFF),
+                  dg = g - static_cast<int>(p >> 8 & 0xFF), db = b - static_cast<int>(p & 0xFF);
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
             bestDistance = distance;

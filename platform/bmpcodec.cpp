@@ -32,7 +32,9 @@ namespace {
     throw EInvalidGraphic("Bitmap image is not valid: " + Reason);
 }
 
-uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | P[1] << 8); }
+uint16_t Get16(const uint8_t* P) {
+    return static_cast<uint16_t>(P[0] | P[1] << 8);
+}
 uint32_t Get32(const uint8_t* P) {
     return static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 |
            static_cast<uint32_t>(P[2]) << 16 | static_cast<uint32_t>(P[3]) << 24;
@@ -57,7 +59,8 @@ struct TChannel {
         if (Mask == 0)
             return c;
         if (BitCount < 32 && (Mask >> BitCount) != 0)
-            Invalid("bit field mask " + IntToStr(Mask) + " exceeds " + IntToStr(BitCount) + " bits");
+            Invalid("bit field mask " + IntToStr(Mask) + " exceeds " + IntToStr(BitCount) +
+                    " bits");
         c.Mask = Mask;
         c.Shift = std::countr_zero(Mask);
         c.Bits = std::popcount(Mask);
@@ -153,7 +156,9 @@ THeader ParseHeader(const uint8_t* File, uint32_t InfoSize, const uint8_t* Info)
     return h;
 }
 
-int64_t RowStride(int64_t Width, int BitCount) { return (Width * BitCount + 31) / 32 * 4; }
+int64_t RowStride(int64_t Width, int BitCount) {
+    return (Width * BitCount + 31) / 32 * 4;
+}
 
 // Decodes run-length data of 8 (Nibbles false) or 4 bits per pixel into palette indices, rows
 // bottom-up. Returns the index image.
@@ -233,8 +238,9 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     const int64_t stride = RowStride(h.Width, h.BitCount);
     int64_t dataSize;
     if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
-        dataSize = h.DataSize != 0 ? h.DataSize : Stream.Size() - Stream.Position() -
-                                                      (h.PixelOffset - static_cast<int64_t>(headerEnd));
+        dataSize = h.DataSize != 0 ? h.DataSize
+                                   : Stream.Size() - Stream.Position() -
+                                         (h.PixelOffset - static_cast<int64_t>(headerEnd));
         if (dataSize < 2)
             Invalid("the RLE data is missing");
     } else {
@@ -245,7 +251,8 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     const int64_t available = Stream.Size() - Stream.Position();
     if (restSize > available)
         Invalid("the pixel data is truncated (needs " + IntToStr(dataSize) + " bytes, " +
-                IntToStr(std::max<int64_t>(available - (h.PixelOffset - static_cast<int64_t>(headerEnd)), 0)) +
+                IntToStr(std::max<int64_t>(
+                    available - (h.PixelOffset - static_cast<int64_t>(headerEnd)), 0)) +
                 " available)");
     std::vector<uint8_t> rest(static_cast<size_t>(restSize));
     ReadExactly(Stream, rest.data(), restSize, "the pixel data");
@@ -285,8 +292,8 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 
     if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
         format = IndexedFormat(h.BitCount);
-        const std::vector<uint8_t> indices = DecodeRLE(pixelData, static_cast<size_t>(dataSize), h.Width,
-                                                       h.Height, h.Compression == BI_RLE4);
+        const std::vector<uint8_t> indices = DecodeRLE(pixelData, static_cast<size_t>(dataSize),
+                                                       h.Width, h.Height, h.Compression == BI_RLE4);
         for (int64_t r = 0; r < h.Height; ++r) {
             uint32_t* out = destRow(r);
             for (int64_t x = 0; x < h.Width; ++x)
@@ -335,8 +342,8 @@ void TBitmap::LoadFromStream(TStream& Stream) {
                 break;
             case 24:
                 for (int64_t x = 0; x < h.Width; ++x)
-                    out[x] = static_cast<uint32_t>(in[3 * x + 2]) << 16 | in[3 * x + 1] << 8 |
-                             in[3 * x];
+                    out[x] =
+                        static_cast<uint32_t>(in[3 * x + 2]) << 16 | in[3 * x + 1] << 8 | in[3 * x];
                 break;
             case 32:
                 for (int64_t x = 0; x < h.Width; ++x) {
@@ -418,7 +425,8 @@ void TBitmap::SaveToStream(TStream& Stream) const {
             for (int32_t x = 0; x < FWidth; x += perByte) {
                 uint8_t byte = 0;
                 for (int k = 0; k < perByte && x + k < FWidth; ++k)
-                    byte |= static_cast<uint8_t>(matcher.Index(row[x + k]) << (8 - bitCount * (k + 1)));
+                    byte |=
+                        static_cast<uint8_t>(matcher.Index(row[x + k]) << (8 - bitCount * (k + 1)));
                 out.push_back(byte);
             }
             break;

@@ -53,9 +53,13 @@ void TFont::SetName(const std::string& Value) {
     FEscapement = 0;
 }
 
-int32_t TFont::Size() const { return -MulDiv(FHeight, 72, 96); }
+int32_t TFont::Size() const {
+    return -MulDiv(FHeight, 72, 96);
+}
 
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, 96, 72)); }
+void TFont::SetSize(int32_t Value) {
+    SetHeight(-MulDiv(Value, 96, 72));
+}
 
 void TFont::SetHeight(int32_t Value) {
     FHeight = Value;
@@ -83,10 +87,9 @@ TLogFont TFont::LogFont() const {
 void TFont::SetLogFont(const TLogFont& Value) {
     FName = Value.lfFaceName;
     FHeight = Value.lfHeight != 0 ? Value.lfHeight : -11;
-    FStyle = static_cast<TFontStyles>((Value.lfWeight >= 600 ? fsBold : 0) |
-                                      (Value.lfItalic ? fsItalic : 0) |
-                                      (Value.lfUnderline ? fsUnderline : 0) |
-                                      (Value.lfStrikeOut ? fsStrikeOut : 0));
+    FStyle = static_cast<TFontStyles>(
+        (Value.lfWeight >= 600 ? fsBold : 0) | (Value.lfItalic ? fsItalic : 0) |
+        (Value.lfUnderline ? fsUnderline : 0) | (Value.lfStrikeOut ? fsStrikeOut : 0));
     FEscapement = Value.lfEscapement % 3600;
 }
 
@@ -103,11 +106,11 @@ struct TDashPattern {
     int Period;
 };
 constexpr std::array<TDashPattern, 5> DashPatterns = {{
-    {{1}, 1, 1},                   // psSolid
-    {{18, 6}, 2, 24},              // psDash
-    {{3, 3}, 2, 6},                // psDot
-    {{9, 6, 3, 6}, 4, 24},         // psDashDot
-    {{9, 3, 3, 3, 3, 3}, 6, 24},   // psDashDotDot
+    {{1}, 1, 1},                 // psSolid
+    {{18, 6}, 2, 24},            // psDash
+    {{3, 3}, 2, 6},              // psDot
+    {{9, 6, 3, 6}, 4, 24},       // psDashDot
+    {{9, 3, 3, 3, 3, 3}, 6, 24}, // psDashDotDot
 }};
 
 bool DashOn(TPenStyle Style, int64_t Phase) {
@@ -349,8 +352,8 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     const bool fill = FBrush.Style() != bsClear;
     if (FPen.Style() == psClear) {
         if (fill)
-            for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height());
-                 ++y)
+            for (int64_t y = std::max<int64_t>(top, 0);
+                 y < std::min<int64_t>(bottom, raster.Height()); ++y)
                 raster.HSpan(static_cast<int32_t>(y), left, right, brushOp);
         return;
     }
@@ -370,9 +373,12 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     } else {
         // A wide pen: bands of w pixels inside the box.
         const TPixelOp penOp = TPixelOp::Make(FPen.Mode(), ColorToPixel(FPen.Color()));
-        const int64_t innerTop = std::min(top + w, bottom), innerBottom = std::max(bottom - w, innerTop);
-        const int64_t innerLeft = std::min(left + w, right), innerRight = std::max(right - w, innerLeft);
-        for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height()); ++y) {
+        const int64_t innerTop = std::min(top + w, bottom),
+                      innerBottom = std::max(bottom - w, innerTop);
+        const int64_t innerLeft = std::min(left + w, right),
+                      innerRight = std::max(right - w, innerLeft);
+        for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height());
+             ++y) {
             const int32_t row = static_cast<int32_t>(y);
             if (y < innerTop || y >= innerBottom) {
                 raster.HSpan(row, left, right, penOp);
@@ -451,7 +457,8 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
         static_cast<int32_t>(std::clamp<int64_t>(bottom + reach + 1, 0, raster.Height()));
     TRowSpans penSpans(rowTop, rowBottom), fillSpans(rowTop, rowBottom);
     if (FPen.Style() != psClear) {
-        const bool styled = FPen.Width() <= 1 && FPen.Style() >= psDash && FPen.Style() <= psDashDotDot;
+        const bool styled =
+            FPen.Width() <= 1 && FPen.Style() >= psDash && FPen.Style() <= psDashDotDot;
         int64_t phase = 0;
         for (size_t i = 0; i < Points.size(); ++i) {
             const TPoint a = Points[i], b = Points[(i + 1) % Points.size()];

@@ -40,17 +40,28 @@ struct TFamilyAlias {
     const char* Generic;
 };
 constexpr std::array<TFamilyAlias, 22> FamilyAliases = {{
-    {"ms sans serif", "sans-serif"},       {"microsoft sans serif", "sans-serif"},
-    {"ms shell dlg", "sans-serif"},        {"ms shell dlg 2", "sans-serif"},
-    {"arial", "sans-serif"},               {"tahoma", "sans-serif"},
-    {"verdana", "sans-serif"},             {"segoe ui", "sans-serif"},
-    {"helvetica", "sans-serif"},           {"system", "sans-serif"},
-    {"small fonts", "sans-serif"},         {"times new roman", "serif"},
-    {"ms serif", "serif"},                 {"times", "serif"},
-    {"georgia", "serif"},                  {"courier new", "monospace"},
-    {"courier", "monospace"},              {"consolas", "monospace"},
-    {"lucida console", "monospace"},       {"fixedsys", "monospace"},
-    {"terminal", "monospace"},             {"arial narrow", "sans-serif"},
+    {"ms sans serif", "sans-serif"},
+    {"microsoft sans serif", "sans-serif"},
+    {"ms shell dlg", "sans-serif"},
+    {"ms shell dlg 2", "sans-serif"},
+    {"arial", "sans-serif"},
+    {"tahoma", "sans-serif"},
+    {"verdana", "sans-serif"},
+    {"segoe ui", "sans-serif"},
+    {"helvetica", "sans-serif"},
+    {"system", "sans-serif"},
+    {"small fonts", "sans-serif"},
+    {"times new roman", "serif"},
+    {"ms serif", "serif"},
+    {"times", "serif"},
+    {"georgia", "serif"},
+    {"courier new", "monospace"},
+    {"courier", "monospace"},
+    {"consolas", "monospace"},
+    {"lucida console", "monospace"},
+    {"fixedsys", "monospace"},
+    {"terminal", "monospace"},
+    {"arial narrow", "sans-serif"},
 }};
 
 const char* GenericFamily(const std::string& Name) {
@@ -87,8 +98,7 @@ std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
     static FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(GenericFamily(Name)));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(GenericFamily(Name)));
     FcPatternAddInteger(pattern, FC_WEIGHT, (Style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, (Style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -130,7 +140,9 @@ int32_t PixelSize(FT_Face Face, int32_t Height) {
     const int64_t cell = static_cast<int64_t>(Face->ascender) - Face->descender;
     if (cell <= 0)
         return Height;
-    return std::max<int32_t>(1, static_cast<int32_t>((static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) / cell));
+    return std::max<int32_t>(
+        1, static_cast<int32_t>((static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) /
+                                cell));
 }
 
 void LoadGlyph(TFontFace& Font, uint32_t CodePoint, FT_Int32 Flags) {
@@ -192,11 +204,13 @@ TFontMetrics TFontEngine::Metrics(TFontFace& Face) {
     metrics.Ascent = static_cast<int32_t>((m.ascender + 63) >> 6);
     metrics.Descent = static_cast<int32_t>((-m.descender + 63) >> 6);
     const double scale = static_cast<double>(m.y_ppem) / face->units_per_EM;
-    metrics.LineThickness = std::max(1, static_cast<int32_t>(std::lround(face->underline_thickness * scale)));
-    metrics.UnderlinePosition = std::max(1, static_cast<int32_t>(std::lround(-face->underline_position * scale)));
+    metrics.LineThickness =
+        std::max(1, static_cast<int32_t>(std::lround(face->underline_thickness * scale)));
+    metrics.UnderlinePosition =
+        std::max(1, static_cast<int32_t>(std::lround(-face->underline_position * scale)));
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const double strike = os2 != nullptr && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                                          : face->units_per_EM * 0.25;
+                                                                        : face->units_per_EM * 0.25;
     metrics.StrikeOutPosition = -static_cast<int32_t>(std::lround(strike * scale));
     return metrics;
 }

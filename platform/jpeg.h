@@ -48,9 +48,9 @@ public:
 private:
     void Compress() const;
 
-    std::unique_ptr<TBitmap> FBitmap;       // the decoded image
-    mutable std::vector<uint8_t> FData;     // the compressed image; empty when it must be made
-    mutable int32_t FDataQuality = 0;       // quality FData was compressed with (0: loaded)
+    std::unique_ptr<TBitmap> FBitmap;   // the decoded image
+    mutable std::vector<uint8_t> FData; // the compressed image; empty when it must be made
+    mutable int32_t FDataQuality = 0;   // quality FData was compressed with (0: loaded)
     int32_t FQuality = 90;
 };
 

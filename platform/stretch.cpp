@@ -186,17 +186,16 @@ TAxisWeights MakeWeights(const TAxisRange& Range, int64_t SourceStart, int64_t S
 
 // Sum / 2^Shift rounded to the nearest integer, halves to even, without branches: adding
 // half - 1 plus the lowest bit of the truncated quotient tips exact halves only towards even.
-template <class T>
-uint32_t RoundShift(T Sum, int Shift) {
-    return static_cast<uint32_t>((Sum + ((T(1) << (Shift - 1)) - 1) + ((Sum >> Shift) & 1)) >> Shift);
+template <class T> uint32_t RoundShift(T Sum, int Shift) {
+    return static_cast<uint32_t>((Sum + ((T(1) << (Shift - 1)) - 1) + ((Sum >> Shift) & 1)) >>
+                                 Shift);
 }
 
 // The halftone passes. Acc lanes (one per byte of a source pixel) hold a destination row's
 // weighted sum of source rows: 16-bit lanes with row weights summing to 256, or 32-bit lanes with
 // 65536. A source row shared by two destination rows is read once: its share of the next row
 // goes to a carry buffer.
-template <class Acc, class Sum>
-class THalftone {
+template <class Acc, class Sum> class THalftone {
 public:
     THalftone(const TBitmap& Source, const TAxisWeights& Wy, const TAxisWeights& Wx, int YShift)
         : FSource(Source), FWy(Wy), FWx(Wx), FShift(16 + YShift), FColFirst(Wx.Start.front()),
@@ -208,8 +207,8 @@ public:
         const int64_t first = FWy.Start[Row];
         const int32_t count = FWy.Count[Row];
         const uint32_t* weights = FWy.Weights.data() + FWy.Offset[Row];
-        const bool sharedNext = Row + 1 < FWy.Start.size() && FWy.Start[Row + 1] == first + count - 1 &&
-                                FWy.Count[Row + 1] > 1;
+        const bool sharedNext = Row + 1 < FWy.Start.size() &&
+                                FWy.Start[Row + 1] == first + count - 1 && FWy.Count[Row + 1] > 1;
         int32_t k = 0;
         if (FCarryRow == first) {
             std::swap(FLanes, FCarry);
@@ -220,7 +219,8 @@ public:
             Accumulate(FLanes.data(), bytes, static_cast<Acc>(weights[k]), k == 0);
             if (k == count - 1 && sharedNext && count > 1) {
                 Accumulate(FCarry.data(), bytes,
-                           static_cast<Acc>(FWy.Weights[static_cast<size_t>(FWy.Offset[Row + 1])]), true);
+                           static_cast<Acc>(FWy.Weights[static_cast<size_t>(FWy.Offset[Row + 1])]),
+                           true);
                 FCarryRow = first + k;
             }
         }
@@ -233,7 +233,8 @@ private:
                                                 FColFirst);
     }
 
-    void Accumulate(Acc* __restrict Lanes, const uint8_t* __restrict Bytes, Acc Weight, bool First) {
+    void Accumulate(Acc* __restrict Lanes, const uint8_t* __restrict Bytes, Acc Weight,
+                    bool First) {
         if (First)
             for (size_t b = 0; b < FLaneCount; ++b)
                 Lanes[b] = static_cast<Acc>(Weight * Bytes[b]);
@@ -276,7 +277,8 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Source) {
              Rect(0, 0, Source.Width(), Source.Height()));
 }
 
-void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas, const TRect& SourceRect) {
+void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas,
+                       const TRect& SourceRect) {
     const int64_t dw = DestRect.Width(), dh = DestRect.Height();
     const int64_t sw = SourceRect.Width(), sh = SourceRect.Height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
@@ -292,10 +294,10 @@ void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas, const
     TRaster raster(FBitmap);
     const TRowWriter writer{FCopyMode, ColorToPixel(FBrush.Color()), raster.Quantizer(),
                             StoredAlike(*source, FBitmap)};
-    const TAxisRange cols = VisibleRange(DestRect.Left, dw, raster.Width(), SourceRect.Left, sw,
-                                         source->Width());
-    const TAxisRange rows = VisibleRange(DestRect.Top, dh, raster.Height(), SourceRect.Top, sh,
-                                         source->Height());
+    const TAxisRange cols =
+        VisibleRange(DestRect.Left, dw, raster.Width(), SourceRect.Left, sw, source->Width());
+    const TAxisRange rows =
+        VisibleRange(DestRect.Top, dh, raster.Height(), SourceRect.Top, sh, source->Height());
     const int64_t colCount = cols.Last - cols.First;
     if (colCount <= 0 || rows.First >= rows.Last)
         return;

@@ -30,10 +30,14 @@ TEST(DrawFrame, StylesDrawTheirRingsInsideTheInclusiveRectangle) {
     };
     const Case cases[] = {
         {frsNone, {"........", "........", "........", "........", "........", "........"}},
-        {frsLowered, {"........", ".gggggW.", ".gBBBsW.", ".gB..sW.", ".gssssW.", ".WWWWWW.", "........"}},
-        {frsRaised, {"........", ".sssssB.", ".sWWWgB.", ".sW..gB.", ".sggggB.", ".BBBBBB.", "........"}},
-        {frsSingle, {"........", ".BBBBBB.", ".B....B.", ".B....B.", ".B....B.", ".BBBBBB.", "........"}},
-        {frsDouble, {"........", ".oooooo.", ".oBBBBo.", ".oB..Bo.", ".oBBBBo.", ".oooooo.", "........"}},
+        {frsLowered,
+         {"........", ".gggggW.", ".gBBBsW.", ".gB..sW.", ".gssssW.", ".WWWWWW.", "........"}},
+        {frsRaised,
+         {"........", ".sssssB.", ".sWWWgB.", ".sW..gB.", ".sggggB.", ".BBBBBB.", "........"}},
+        {frsSingle,
+         {"........", ".BBBBBB.", ".B....B.", ".B....B.", ".B....B.", ".BBBBBB.", "........"}},
+        {frsDouble,
+         {"........", ".oooooo.", ".oBBBBo.", ".oB..Bo.", ".oBBBBo.", ".oooooo.", "........"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.Style));
@@ -54,7 +58,8 @@ TEST(DrawFrame, LeavesThePenAsItWasAndCopesWithThinRectangles) {
     c.MoveTo(4, 2);
     DrawFrame(c, frsLowered, 1, 1, 4, 1, White, Silver, Gray, Black, Outer); // one row high
     DrawFrame(c, frsRaised, 0, 2, 0, 3, White, Silver, Gray, Black, Outer);  // one column wide
-    EXPECT_EQ(Picture(bmp, Legend), (std::vector<std::string>{"......", ".WWWW.", "B.....", "B....."}));
+    EXPECT_EQ(Picture(bmp, Legend),
+              (std::vector<std::string>{"......", ".WWWW.", "B.....", "B....."}));
     EXPECT_EQ(c.Pen().Color(), clRed);
     EXPECT_EQ(c.Pen().Mode(), pmXor);
     EXPECT_EQ(c.Pen().Style(), psDot);
@@ -67,7 +72,8 @@ TEST(DrawFrame, PictureOfEveryStyle) {
     Clear(bmp, 5 * 70 + 10, 80, clSilver);
     int x = 10;
     for (TFrameStyle style : {frsNone, frsLowered, frsRaised, frsSingle, frsDouble}) {
-        DrawFrame(bmp.Canvas(), style, x, 10, x + 59, 69, clWhite, clSilver, clGray, clBlack, clNavy);
+        DrawFrame(bmp.Canvas(), style, x, 10, x + 59, 69, clWhite, clSilver, clGray, clBlack,
+                  clNavy);
         bmp.Canvas().Brush().SetStyle(bsClear);
         bmp.Canvas().TextOut(x + 8, 32, "style " + std::to_string(int(style)));
         x += 70;

@@ -19,8 +19,8 @@ const Bytes Bmp24 = {
     0x42, 0x4D, 0x46, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, // file
     0x28, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, // info
     0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, // bottom row: blue, green, padding
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00,
+    0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,             // bottom row: blue, green, padding
     0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, // top row: red, white, padding
 };
 
@@ -30,9 +30,9 @@ const Bytes BmpRle8 = {
     0x42, 0x4D, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00, 0x00, // file
     0x28, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, // info
     0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00, // palette
-    0x04, 0x01, 0x00, 0x00,                         // row 0: four red, end of line
+    0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00, // palette
+    0x04, 0x01, 0x00, 0x00,                                     // row 0: four red, end of line
     0x00, 0x03, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00, // row 1: blue red blue (padded), end of line
     0x00, 0x02, 0x03, 0x00, 0x01, 0x02, 0x00, 0x01, // row 2: skip 3, one blue, end of bitmap
 };
@@ -54,8 +54,8 @@ Bytes MakeBmp(int32_t Width, int32_t Height, int Bits, uint32_t Compression,
               const std::vector<uint32_t>& Palette, const Bytes& Data, uint32_t InfoSize = 40,
               const std::vector<uint32_t>& Masks = {}) {
     const size_t entry = InfoSize == 12 ? 3 : 4;
-    const size_t offset = 14 + InfoSize + (InfoSize == 40 ? Masks.size() * 4 : 0) +
-                          Palette.size() * entry;
+    const size_t offset =
+        14 + InfoSize + (InfoSize == 40 ? Masks.size() * 4 : 0) + Palette.size() * entry;
     Bytes b(offset, 0);
     b[0] = 'B';
     b[1] = 'M';
@@ -121,18 +121,25 @@ TEST(BmpRead, LayoutsAndDepths) {
     const Case cases[] = {
         {"24 bits bottom-up", Bmp24, pf24bit, {"r.", "bg"}},
         {"RLE8", BmpRle8, pf8bit, {"###b", "brb#", "rrrr"}},
-        {"RLE4", MakeBmp(5, 2, 4, 2, {black, red, blue},
-                         {0x05, 0x12, 0x00, 0x00, 0x00, 0x03, 0x21, 0x20, 0x02, 0x01, 0x00, 0x01}),
-         pf4bit, {"brb#r", "rbrbr"}},
-        {"1 bit top-down", MakeBmp(10, -2, 1, 0, {black, 0xFFFFFF}, {0xA5, 0x40, 0, 0, 0x00, 0xC0, 0, 0}),
-         pf1bit, {".#.##.#.#.", "########.."}},
+        {"RLE4",
+         MakeBmp(5, 2, 4, 2, {black, red, blue},
+                 {0x05, 0x12, 0x00, 0x00, 0x00, 0x03, 0x21, 0x20, 0x02, 0x01, 0x00, 0x01}),
+         pf4bit,
+         {"brb#r", "rbrbr"}},
+        {"1 bit top-down",
+         MakeBmp(10, -2, 1, 0, {black, 0xFFFFFF}, {0xA5, 0x40, 0, 0, 0x00, 0xC0, 0, 0}),
+         pf1bit,
+         {".#.##.#.#.", "########.."}},
         {"4 bits", MakeBmp(3, 1, 4, 0, {black, red, blue}, {0x12, 0x00, 0, 0}), pf4bit, {"rb#"}},
         {"16 bits 5-5-5", MakeBmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0xFF, 0x7F}), pf15bit, {"r."}},
-        {"16 bits 5-6-5 fields", MakeBmp(2, 1, 16, 3, {}, {0xE0, 0x07, 0x1F, 0x00}, 40, {0xF800, 0x07E0, 0x001F}),
-         pf16bit, {"gb"}},
+        {"16 bits 5-6-5 fields",
+         MakeBmp(2, 1, 16, 3, {}, {0xE0, 0x07, 0x1F, 0x00}, 40, {0xF800, 0x07E0, 0x001F}),
+         pf16bit,
+         {"gb"}},
         {"32 bits fields in a V4 header, top-down",
          MakeBmp(2, -1, 32, 3, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}, 108, {0xFF0000, 0xFF00, 0xFF}),
-         pf32bit, {"rb"}},
+         pf32bit,
+         {"rb"}},
         {"core header", MakeBmp(2, 1, 8, 0, {red, blue}, {0x01, 0x00, 0, 0}, 12), pf8bit, {"br"}},
     };
     for (const Case& c : cases) {
@@ -150,8 +157,8 @@ TEST(BmpRoundTrip, EveryDepthKeepsPixelsFormatAndPalette) {
         int Bits;
     };
     const Case cases[] = {
-        {pf1bit, pf1bit, 1},   {pf4bit, pf4bit, 4},   {pf8bit, pf8bit, 8},
-        {pf15bit, pf15bit, 16}, {pf16bit, pf16bit, 16}, {pf24bit, pf24bit, 24},
+        {pf1bit, pf1bit, 1},    {pf4bit, pf4bit, 4},     {pf8bit, pf8bit, 8},
+        {pf15bit, pf15bit, 16}, {pf16bit, pf16bit, 16},  {pf24bit, pf24bit, 24},
         {pf32bit, pf32bit, 32}, {pfDevice, pf24bit, 24},
     };
     for (const Case& c : cases) {
@@ -192,9 +199,10 @@ TEST(BmpRoundTrip, FilesAndTheirErrorsNameTheFile) {
         loaded.LoadFromFile(dir.File("junk.bmp"));
         FAIL() << "no exception";
     } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "\"" + dir.File("junk.bmp") +
-                                   "\": Bitmap image is not valid: the data does not start with the "
-                                   "signature BM");
+        EXPECT_EQ(e.Message(),
+                  "\"" + dir.File("junk.bmp") +
+                      "\": Bitmap image is not valid: the data does not start with the "
+                      "signature BM");
     }
     EXPECT_EQ(loaded.Width(), 2);
 }
@@ -211,27 +219,41 @@ TEST(BmpRead, DamagedFilesRaiseAClearErrorAndKeepThePreviousImage) {
     };
     const std::vector<Case> cases = {
         {{}, "the file is truncated (the file header needs 18 bytes, 0 available)"},
-        {with(Bmp24, [](Bytes& b) { b[1] = 'X'; }), "the data does not start with the signature BM"},
+        {with(Bmp24, [](Bytes& b) { b[1] = 'X'; }),
+         "the data does not start with the signature BM"},
         {with(Bmp24, [](Bytes& b) { Put32(b, 14, 200); }), "unsupported header size 200"},
         {Bytes(Bmp24.begin(), Bmp24.begin() + 30),
          "the file is truncated (the bitmap header needs 36 bytes, 12 available)"},
-        {Bytes(Bmp24.begin(), Bmp24.end() - 10), "the pixel data is truncated (needs 14 bytes, 6 available)"},
-        {with(Bmp24, [](Bytes& b) { Put32(b, 18, 70000); Put32(b, 22, 70000); }),
+        {Bytes(Bmp24.begin(), Bmp24.end() - 10),
+         "the pixel data is truncated (needs 14 bytes, 6 available)"},
+        {with(Bmp24,
+              [](Bytes& b) {
+                  Put32(b, 18, 70000);
+                  Put32(b, 22, 70000);
+              }),
          "size 70000 x 70000 exceeds the limit of 268435456 pixels"},
-        {with(Bmp24, [](Bytes& b) { Put32(b, 18, 1000); Put32(b, 22, 1000); }),
+        {with(Bmp24,
+              [](Bytes& b) {
+                  Put32(b, 18, 1000);
+                  Put32(b, 22, 1000);
+              }),
          "the pixel data is truncated (needs 3000000 bytes, 16 available)"},
         {with(Bmp24, [](Bytes& b) { Put32(b, 18, 0); }), "invalid size 0 x 2"},
         {with(Bmp24, [](Bytes& b) { Put32(b, 22, 0x80000000); }),
          "size 2 x 2147483648 exceeds the limit of 268435456 pixels"},
         {with(Bmp24, [](Bytes& b) { Put16(b, 28, 7); }), "unsupported bit count 7"},
-        {with(Bmp24, [](Bytes& b) { Put32(b, 30, 4); }), "unsupported compression 4 with 24 bits per pixel"},
-        {with(Bmp24, [](Bytes& b) { Put32(b, 10, 20); }), "the pixel data offset 20 lies inside the header"},
+        {with(Bmp24, [](Bytes& b) { Put32(b, 30, 4); }),
+         "unsupported compression 4 with 24 bits per pixel"},
+        {with(Bmp24, [](Bytes& b) { Put32(b, 10, 20); }),
+         "the pixel data offset 20 lies inside the header"},
         {with(Bmp24, [](Bytes& b) { Put32(b, 10, 0x7FFFFFF0); }),
          "the pixel data is truncated (needs 14 bytes, 0 available)"},
         {with(Bytes(BmpRle8.begin(), BmpRle8.end() - 4), [](Bytes& b) { Put32(b, 34, 16); }),
          "the RLE data is truncated at row 2"},
-        {with(BmpRle8, [](Bytes& b) { b[66] = 5; }), "the RLE data writes outside the image at row 0"},
-        {with(BmpRle8, [](Bytes& b) { b[80] = 9; }), "the RLE data writes outside the image at row 2"},
+        {with(BmpRle8, [](Bytes& b) { b[66] = 5; }),
+         "the RLE data writes outside the image at row 0"},
+        {with(BmpRle8, [](Bytes& b) { b[80] = 9; }),
+         "the RLE data writes outside the image at row 2"},
         {with(BmpRle8, [](Bytes& b) { Put32(b, 22, static_cast<uint32_t>(-3)); }),
          "a compressed bitmap cannot be stored top-down"},
         {with(BmpRle8, [](Bytes& b) { Put32(b, 34, 5000); }),
@@ -262,8 +284,8 @@ TEST(BmpRead, ProgressRunsFromStartToEnd) {
     const Bytes file = Save(source);
     TBitmap bmp;
     std::vector<std::pair<TProgressStage, int>> events;
-    bmp.OnProgress = [&](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool, const TRect& R,
-                         const std::string&) {
+    bmp.OnProgress = [&](TObject* Sender, TProgressStage Stage, uint8_t Percent, bool,
+                         const TRect& R, const std::string&) {
         EXPECT_EQ(Sender, &bmp);
         EXPECT_EQ(R, Rect(0, 0, 8, 100));
         events.emplace_back(Stage, Percent);

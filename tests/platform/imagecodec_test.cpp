@@ -22,8 +22,9 @@ void Scene(TBitmap& Bmp, int W, int H) {
         for (int x = 0; x < W; ++x) {
             const double d = std::hypot(x - W / 2.0, y - H / 2.0) / (H / 2.0);
             const int disc = static_cast<int>(120 * std::exp(-d * d * 2));
-            Bmp.Canvas().SetPixels(x, y, RGB((x * 255 / W + disc) / 2, (y * 255 / H + disc) / 2,
-                                             (255 - x * 255 / W + disc) / 2));
+            Bmp.Canvas().SetPixels(x, y,
+                                   RGB((x * 255 / W + disc) / 2, (y * 255 / H + disc) / 2,
+                                       (255 - x * 255 / W + disc) / 2));
         }
 }
 
@@ -46,8 +47,7 @@ Bytes Encode(const TGraphic& G) {
     return Bytes(stream.Memory(), stream.Memory() + stream.Size());
 }
 
-template <class G>
-void Decode(G& Graphic, const Bytes& Data) {
+template <class G> void Decode(G& Graphic, const Bytes& Data) {
     TMemoryStream stream;
     stream.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
     stream.SetPosition(0);
@@ -200,7 +200,8 @@ TEST(PNG, DamagedDataRaisesAndKeepsThePreviousImage) {
         {Bytes(good.begin(), good.begin() + static_cast<long>(good.size() - 30)),
          "PNG image is not valid: the file is truncated"},
         {crc, "PNG image is not valid: IHDR: CRC error"},
-        {{'B', 'M', 0, 0, 0, 0, 0, 0, 0}, "PNG image is not valid: the data does not start with the PNG signature"},
+        {{'B', 'M', 0, 0, 0, 0, 0, 0, 0},
+         "PNG image is not valid: the data does not start with the PNG signature"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
