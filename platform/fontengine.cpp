@@ -72,30 +72,39 @@ const char* GenericFamily(const std::string& Name) {
     return "sans-serif";
 }
 
-FT_Library Library() {
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            throw EInvalidGraphicOperation("Cannot initialise the font renderer");
-        return l;
-    }();
-    return library;
-}
+} // namespace
 
-// Faces opened from files, shared by every family name that resolves to them.
-std::map<std::pair<std::string, int>, FT_Face>& OpenFaces() {
-    static std::map<std::pair<std::string, int>, FT_Face> faces;
-    return faces;
-}
+struct TFontEngine::TState {
+    FT_Library Library = nullptr;
+    FcConfig* Config = nullptr;
+    // Faces opened from files, shared by every family name that resolves to them.
+    std::map<std::pair<std::string, int>, FT_Face> OpenFaces;
+    // Resolved fonts per (family name, bold/italic bits).
+    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> Resolved;
 
-// Resolved fonts per (family name, bold/italic bits).
-std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>>& ResolvedFonts() {
-    static std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> fonts;
-    return fonts;
-}
+    ~TState() {
+        Resolved.clear();
+        for (auto& entry : OpenFaces)
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        if (Library != nullptr)
+            FT_Done_FreeType(Library);
+        if (Config != nullptr) {
+            FcConfigDestroy(Config);
+            FcFini();
+        }
+    }
 
-std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style);
+};
+
+std::unique_ptr<TFontFace> TFontEngine::TState::Resolve(const std::string& Name,
+                                                        TFontStyles Style) {
+    if (Library == nullptr && FT_Init_FreeType(&Library) != 0)
+        throw EInvalidGraphicOperation("Cannot initialise the font renderer");
+    if (Config == nullptr)
+        Config = FcInitLoadConfigAndFonts();
+    FcConfig* config = Config;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.c_str()));
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(GenericFamily(Name)));
@@ -119,8 +128,8 @@ std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
     if (path.empty())
         throw EInvalidGraphicOperation("No font available for the family \"" + Name + "\"");
 
-    FT_Face& face = OpenFaces()[{path, index}];
-    if (face == nullptr && FT_New_Face(Library(), path.c_str(), index, &face) != 0) {
+    FT_Face& face = OpenFaces[{path, index}];
+    if (face == nullptr && FT_New_Face(Library, path.c_str(), index, &face) != 0) {
         face = nullptr;
         throw EInvalidGraphicOperation("Cannot open the font file \"" + path + "\"");
     }
@@ -130,6 +139,8 @@ std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
     font->SyntheticItalic = (Style & fsItalic) && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     return font;
 }
+
+namespace {
 
 // The em size in pixels of a font height (negative: em height; positive: cell height).
 int32_t PixelSize(FT_Face Face, int32_t Height) {
@@ -177,7 +188,9 @@ void CopySlot(FT_GlyphSlot Slot, TGlyphImage& Out) {
 
 } // namespace
 
-TFontEngine::TFontEngine() = default;
+TFontEngine::TFontEngine() : FState(std::make_unique<TState>()) {}
+
+TFontEngine::~TFontEngine() = default;
 
 TFontEngine& TFontEngine::Instance() {
     static TFontEngine engine;
@@ -185,9 +198,9 @@ TFontEngine& TFontEngine::Instance() {
 }
 
 TFontFace& TFontEngine::Select(const TFont& Font) {
-    auto& slot = ResolvedFonts()[{Font.Name(), Font.Style() & (fsBold | fsItalic)}];
+    auto& slot = FState->Resolved[{Font.Name(), Font.Style() & (fsBold | fsItalic)}];
     if (!slot)
-        slot = Resolve(Font.Name(), Font.Style());
+        slot = FState->Resolve(Font.Name(), Font.Style());
     TFontFace& face = *slot;
     const int32_t size = std::min(PixelSize(face.Face, Font.Height()), 4096);
     if (face.Face->size->metrics.y_ppem != size || face.PixelSize != size) {
