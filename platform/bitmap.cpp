@@ -10,13 +10,17 @@ namespace orv {
 // TGraphic
 // ---------------------------------------------------------------------------------------------
 
-void TGraphic::LoadFromFile(const std::string& FileName) {
+void ReadGraphicFile(const std::string& FileName, const std::function<void(TStream&)>& Read) {
     TFileStream stream(FileName, fmOpenRead);
     try {
-        LoadFromStream(stream);
+        Read(stream);
     } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic("\"" + FileName + "\": " + e.Message());
+        e.RaiseForFile(FileName);
     }
+}
+
+void TGraphic::LoadFromFile(const std::string& FileName) {
+    ReadGraphicFile(FileName, [this](TStream& Stream) { LoadFromStream(Stream); });
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) const {

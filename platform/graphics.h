@@ -34,6 +34,10 @@ namespace orv {
 class EInvalidGraphic : public Exception {
 public:
     using Exception::Exception;
+    // Raises the same error, as the same class, with "FILENAME": before its message.
+    [[noreturn]] virtual void RaiseForFile(const std::string& FileName) const {
+        throw EInvalidGraphic("\"" + FileName + "\": " + Message());
+    }
 };
 
 // An operation a graphic cannot perform (a bitmap size beyond the limit, no usable font).
@@ -288,7 +292,8 @@ public:
     void FrameRect(const TRect& R);
 
     // Text with its origin at (X, Y), rotated by the font's orientation about that point. With a
-    // solid brush the cell behind the text is first filled with the brush colour.
+    // solid brush the cell behind the text is first filled with the brush colour (copy mode; the
+    // pen mode does not apply to text). The pen moves to (X + TextWidth(Text), Y).
     void TextOut(int32_t X, int32_t Y, const std::string& Text);
     // Measures in the current font (unrotated): sum of advances, and cell height.
     int32_t TextWidth(const std::string& Text);

@@ -24,6 +24,9 @@ struct TBitmapAccess {
     }
 };
 
+// Opens FileName and reads it with Read; an invalid image is raised again with the file name.
+void ReadGraphicFile(const std::string& FileName, const std::function<void(TStream&)>& Read);
+
 // Raises EInvalidGraphicOperation when a bitmap of Width x Height may not be created.
 void CheckBitmapSize(int64_t Width, int64_t Height);
 

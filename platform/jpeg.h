@@ -14,6 +14,9 @@ namespace orv {
 class EJPEG : public EInvalidGraphic {
 public:
     using EInvalidGraphic::EInvalidGraphic;
+    [[noreturn]] void RaiseForFile(const std::string& FileName) const override {
+        throw EJPEG("\"" + FileName + "\": " + Message());
+    }
 };
 
 // A JPEG image. Loading decodes at once (progress events come from the load); the compressed data

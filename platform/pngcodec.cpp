@@ -159,12 +159,7 @@ void TBitmap::SaveToPNGStream(TStream& Stream) const {
 }
 
 void TBitmap::LoadFromPNGFile(const std::string& FileName) {
-    TFileStream stream(FileName, fmOpenRead);
-    try {
-        LoadFromPNGStream(stream);
-    } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic("\"" + FileName + "\": " + e.Message());
-    }
+    ReadGraphicFile(FileName, [this](TStream& Stream) { LoadFromPNGStream(Stream); });
 }
 
 void TBitmap::SaveToPNGFile(const std::string& FileName) const {

@@ -169,6 +169,18 @@ TEST(JPEG, DamagedDataRaisesAndKeepsThePreviousImage) {
     }
     TJPEGImage jpeg;
     EXPECT_THROW(Decode(jpeg, badMarker), EJPEG);
+    // From a file the error names the file and keeps its class.
+    orvtest::TTempDir dir;
+    TMemoryStream file;
+    file.WriteBuffer(good.data(), static_cast<int64_t>(good.size() / 2));
+    file.SaveToFile(dir.File("cut.jpg"));
+    try {
+        jpeg.LoadFromFile(dir.File("cut.jpg"));
+        FAIL() << "no exception";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(),
+                  "\"" + dir.File("cut.jpg") + "\": " + prefix + "Premature end of JPEG file");
+    }
 }
 
 TEST(PNG, RoundTripIsExact) {
