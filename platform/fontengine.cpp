@@ -142,18 +142,20 @@ std::unique_ptr<TFontFace> TFontEngine::TState::Resolve(const std::string& Name,
 
 namespace {
 
+// Larger fonts are drawn at this em size.
+constexpr int32_t MaxPixelSize = 4096;
+
 // The em size in pixels of a font height (negative: em height; positive: cell height).
 int32_t PixelSize(FT_Face Face, int32_t Height) {
     if (Height < 0)
-        return -Height;
+        return Height < -MaxPixelSize ? MaxPixelSize : -Height;
     if (Height == 0)
         return 11;
     const int64_t cell = static_cast<int64_t>(Face->ascender) - Face->descender;
     if (cell <= 0)
-        return Height;
-    return std::max<int32_t>(
-        1, static_cast<int32_t>((static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) /
-                                cell));
+        return std::min(Height, MaxPixelSize);
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        (static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) / cell, 1, MaxPixelSize));
 }
 
 void LoadGlyph(TFontFace& Font, uint32_t CodePoint, FT_Int32 Flags) {
@@ -202,7 +204,7 @@ TFontFace& TFontEngine::Select(const TFont& Font) {
     if (!slot)
         slot = FState->Resolve(Font.Name(), Font.Style());
     TFontFace& face = *slot;
-    const int32_t size = std::min(PixelSize(face.Face, Font.Height()), 4096);
+    const int32_t size = PixelSize(face.Face, Font.Height());
     if (face.Face->size->metrics.y_ppem != size || face.PixelSize != size) {
         FT_Set_Pixel_Sizes(face.Face, 0, static_cast<FT_UInt>(size));
         face.PixelSize = size;

@@ -279,10 +279,19 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Source) {
 
 void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas,
                        const TRect& SourceRect) {
-    const int64_t dw = DestRect.Width(), dh = DestRect.Height();
-    const int64_t sw = SourceRect.Width(), sh = SourceRect.Height();
+    const int64_t dw = int64_t(DestRect.Right) - DestRect.Left;
+    const int64_t dh = int64_t(DestRect.Bottom) - DestRect.Top;
+    const int64_t sw = int64_t(SourceRect.Right) - SourceRect.Left;
+    const int64_t sh = int64_t(SourceRect.Bottom) - SourceRect.Top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
+    // The mappings multiply a destination by a source extent in 64 bits.
+    constexpr int64_t maxExtent = int64_t(1) << 30;
+    if (dw > maxExtent || dh > maxExtent || sw > maxExtent || sh > maxExtent)
+        throw EInvalidGraphicOperation("Cannot copy between rectangles of " + IntToStr(sw) + " x " +
+                                       IntToStr(sh) + " and " + IntToStr(dw) + " x " +
+                                       IntToStr(dh) + " pixels (at most " + IntToStr(maxExtent) +
+                                       " per side)");
     // A copy within one bitmap reads from a snapshot, so overlapping rectangles copy correctly.
     std::unique_ptr<TBitmap> snapshot;
     const TBitmap* source = &SourceCanvas.Bitmap();

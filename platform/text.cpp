@@ -142,7 +142,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
         const int32_t v = m.Ascent + m.StrikeOutPosition;
         FillFrameRect(raster, X, Y, c, s, 0, v, width, v + m.LineThickness, lineOp);
     }
-    FPenPos = Point(X + width, Y);
+    FPenPos = Point(static_cast<int32_t>(int64_t(X) + width), Y);
 }
 
 } // namespace orv

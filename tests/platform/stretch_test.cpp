@@ -45,6 +45,15 @@ TEST(CopyRect, UnscaledCopyClipsToBothBitmapsAndLeavesTheRest) {
     dst.Canvas().CopyRect(Rect(1, 1, 5, 4), src.Canvas(), Rect(-1, 0, 3, 3));
     EXPECT_EQ(Levels(dst),
               (std::vector<std::vector<int>>{{9, 9, 9, 9}, {9, 9, 1, 2}, {9, 9, 4, 5}}));
+    // Extents beyond 2^30 per side are refused rather than overflowing the mappings.
+    try {
+        dst.Canvas().CopyRect(Rect(-2000000000, 0, 2000000000, 3), src.Canvas(), Rect(0, 0, 3, 2));
+        FAIL() << "no exception";
+    } catch (const EInvalidGraphicOperation& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot copy between rectangles of 3 x 2 and 4000000000 x 3 pixels (at "
+                  "most 1073741824 per side)");
+    }
     // Empty and reversed rectangles copy nothing.
     dst.Canvas().CopyRect(Rect(0, 0, 0, 3), src.Canvas(), Rect(0, 0, 0, 3));
     dst.Canvas().CopyRect(Rect(3, 0, 0, 3), src.Canvas(), Rect(3, 0, 0, 3));
