@@ -160,11 +160,12 @@ int64_t RowStride(int64_t Width, int BitCount) {
     return (Width * BitCount + 31) / 32 * 4;
 }
 
-// Decodes run-length data of 8 (Nibbles false) or 4 bits per pixel into palette indices, rows
-// bottom-up. Returns the index image.
-std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, int64_t Height,
-                               bool Nibbles) {
-    std::vector<uint8_t> indices(static_cast<size_t>(Width * Height), 0);
+// Decodes run-length data of 8 (Nibbles false) or 4 bits per pixel. Put(x, y, index) stores a
+// pixel of file row y (counted from the bottom); pixels the data skips keep their value.
+template <class F>
+void DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, int64_t Height, bool Nibbles,
+               F&& Put) {
+
     size_t pos = 0;
     int64_t x = 0, y = 0;
     auto need = [&](size_t n) {
@@ -174,7 +175,7 @@ std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, 
     auto put = [&](uint8_t index) {
         if (x >= Width || y >= Height)
             Invalid("the RLE data writes outside the image at row " + IntToStr(y));
-        indices[static_cast<size_t>(y * Width + x)] = index;
+        Put(x, y, index);
         ++x;
     };
     while (y < Height) {
@@ -204,7 +205,6 @@ std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, 
             pos += bytes + (bytes & 1);
         }
     }
-    return indices;
 }
 
 TPixelFormat IndexedFormat(int BitCount) {
@@ -292,14 +292,12 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 
     if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
         format = IndexedFormat(h.BitCount);
-        const std::vector<uint8_t> indices = DecodeRLE(pixelData, static_cast<size_t>(dataSize),
-                                                       h.Width, h.Height, h.Compression == BI_RLE4);
-        for (int64_t r = 0; r < h.Height; ++r) {
-            uint32_t* out = destRow(r);
-            for (int64_t x = 0; x < h.Width; ++x)
-                out[x] = color(indices[static_cast<size_t>(r * h.Width + x)]);
-            rowDone(r + 1);
-        }
+        // Skipped pixels have the first palette colour.
+        std::fill(pixels.begin(), pixels.end(), color(0));
+        DecodeRLE(pixelData, static_cast<size_t>(dataSize), h.Width, h.Height,
+                  h.Compression == BI_RLE4,
+                  [&](int64_t X, int64_t Row, uint8_t Index) { destRow(Row)[X] = color(Index); });
+        rowDone(h.Height);
     } else {
         TChannel red, green, blue;
         if (h.BitCount == 16 || h.BitCount == 32) {
