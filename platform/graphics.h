@@ -244,7 +244,6 @@ enum TStretchMode : int32_t {
 };
 
 class TBitmap;
-class TFontEngine;
 
 // Draws on a bitmap. The canvas belongs to its bitmap (TBitmap::Canvas) and lives as long as it.
 class TCanvas : public TPersistent {
