@@ -276,7 +276,8 @@ public:
     void Polyline(const std::vector<TPoint>& Points);
 
     // Outline (pen) and interior (brush unless clear) of the box X1..X2-1, Y1..Y2-1; the corners
-    // may come in any order. A pen wider than 1 lies inside the box.
+    // may come in any order. A pen wider than 1 lies inside the box. As in every figure, the pen
+    // mode combines outline and interior with the pixels, and each pixel is written once.
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
     // The ellipse inscribed in the box X1..X2-1, Y1..Y2-1, outlined and filled like Rectangle.
