@@ -1,14 +1,16 @@
 // TControl and TWinControl: geometry, parenting, alignment layout, mouse routing and capture.
 #include "platform/controls.h"
 
+#include "platform/forms.h"
+
 #include <algorithm>
 
 namespace orv {
 
 namespace {
 // True when Control is Ancestor or lies inside it.
-bool IsWithin(const TControl *Control, const TControl *Ancestor) {
-    for (const TControl *c = Control; c != nullptr; c = c->Parent())
+bool IsWithin(const TControl* Control, const TControl* Ancestor) {
+    for (const TControl* c = Control; c != nullptr; c = c->Parent())
         if (c == Ancestor)
             return true;
     return false;
@@ -23,7 +25,7 @@ uint16_t ButtonBit(TMouseButton Button) {
 // TControl
 // ---------------------------------------------------------------------------------------------
 
-TControl::TControl(TComponent *AOwner) : TComponent(AOwner) {}
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
     if (FParent != nullptr)
@@ -61,7 +63,7 @@ void TControl::SetVisible(bool Value) {
 }
 
 bool TControl::Showing() const {
-    for (const TControl *c = this; c != nullptr; c = c->Parent())
+    for (const TControl* c = this; c != nullptr; c = c->Parent())
         if (!c->FVisible)
             return false;
     return true;
@@ -71,7 +73,7 @@ void TControl::SetEnabled(bool Value) {
     FEnabled = Value;
 }
 
-void TControl::SetParent(TWinControl *AParent) {
+void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent)
         return;
     if (IsWithin(AParent, this))
@@ -91,7 +93,7 @@ void TControl::SetAlign(TAlign Value) {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
-    for (const TControl *c = this; c->FParent != nullptr; c = c->FParent) {
+    for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
         P.X += c->FLeft;
         P.Y += c->FTop;
     }
@@ -141,7 +143,7 @@ bool TControl::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MouseP
     return handled;
 }
 
-bool TControl::CanResize(int32_t &NewWidth, int32_t &NewHeight) {
+bool TControl::CanResize(int32_t& NewWidth, int32_t& NewHeight) {
     bool allowed = true;
     if (OnCanResize)
         OnCanResize(this, NewWidth, NewHeight, allowed);
@@ -159,28 +161,28 @@ void TControl::Resize() {
 // TWinControl
 // ---------------------------------------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
     // A child's destructor may destroy a sibling, which then leaves the list itself: take one at a
     // time from the live list.
     while (!FControls.empty()) {
-        TControl *child = FControls.back();
+        TControl* child = FControls.back();
         RemoveControl(child);
         delete child;
     }
 }
 
-void TWinControl::InsertControl(TControl *Control) {
+void TWinControl::InsertControl(TControl* Control) {
     FControls.push_back(Control);
     Control->FParent = this;
     if (FHandleAllocated)
-        if (auto *win = dynamic_cast<TWinControl *>(Control))
+        if (auto* win = dynamic_cast<TWinControl*>(Control))
             win->HandleNeeded();
     Realign();
 }
 
-void TWinControl::RemoveControl(TControl *Control) {
+void TWinControl::RemoveControl(TControl* Control) {
     auto it = std::find(FControls.begin(), FControls.end(), Control);
     if (it == FControls.end())
         return;
@@ -191,14 +193,39 @@ void TWinControl::RemoveControl(TControl *Control) {
         Realign();
 }
 
-TWinControl *TWinControl::Root() {
-    TWinControl *root = this;
+TWinControl* TWinControl::Root() {
+    TWinControl* root = this;
     while (root->Parent() != nullptr)
         root = root->Parent();
     return root;
 }
 
-void TWinControl::ForgetControl(TControl *Control) {
+void TWinControl::ShowPopup(TControl* Popup, TControl* Owner, std::function<void()> Close) {
+    TWinControl* root = Root();
+    if (root->FPopup != nullptr && root->FPopup != Popup) {
+        auto close = std::move(root->FClosePopup);
+        root->FPopup = root->FPopupOwner = nullptr;
+        if (close)
+            close();
+    }
+    root->FPopup = Popup;
+    root->FPopupOwner = Owner;
+    root->FClosePopup = std::move(Close);
+}
+
+void TWinControl::HidePopup(TControl* Popup) {
+    TWinControl* root = Root();
+    if (root->FPopup == Popup) {
+        root->FPopup = root->FPopupOwner = nullptr;
+        root->FClosePopup = nullptr;
+    }
+}
+
+void TWinControl::ForgetControl(TControl* Control) {
+    if (FPopup != nullptr && (IsWithin(FPopup, Control) || IsWithin(FPopupOwner, Control))) {
+        FPopup = FPopupOwner = nullptr;
+        FClosePopup = nullptr;
+    }
     if (FCapture != nullptr && IsWithin(FCapture, Control))
         FCapture = nullptr;
     if (FPressed != nullptr && IsWithin(FPressed, Control))
@@ -213,7 +240,7 @@ void TWinControl::HandleNeeded() {
         CreateWnd();
     }
     for (size_t i = 0; i < FControls.size(); ++i)
-        if (auto *win = dynamic_cast<TWinControl *>(FControls[i]))
+        if (auto* win = dynamic_cast<TWinControl*>(FControls[i]))
             win->HandleNeeded();
 }
 
@@ -233,10 +260,10 @@ void TWinControl::Realign() {
     FAligning = false;
 }
 
-void TWinControl::AlignControls(TRect &Rect) {
+void TWinControl::AlignControls(TRect& Rect) {
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (size_t i = 0; i < FControls.size(); ++i) {
-            TControl *c = FControls[i];
+            TControl* c = FControls[i];
             if (c->FAlign != align || !c->FVisible)
                 continue;
             const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
@@ -265,18 +292,18 @@ void TWinControl::AlignControls(TRect &Rect) {
     }
 }
 
-TControl *TWinControl::ControlAtPoint(TPoint P) {
+TControl* TWinControl::ControlAtPoint(TPoint P) {
     if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height())
         return nullptr;
     // Later children lie on top of earlier ones.
     for (size_t i = FControls.size(); i-- > 0;) {
-        TControl *c = FControls[i];
+        TControl* c = FControls[i];
         if (!c->FVisible || !c->FEnabled)
             continue;
         const TPoint local{P.X - c->FLeft, P.Y - c->FTop};
         if (local.X < 0 || local.Y < 0 || local.X >= c->FWidth || local.Y >= c->FHeight)
             continue;
-        if (auto *win = dynamic_cast<TWinControl *>(c))
+        if (auto* win = dynamic_cast<TWinControl*>(c))
             return win->ControlAtPoint(local);
         return c;
     }
@@ -284,7 +311,7 @@ TControl *TWinControl::ControlAtPoint(TPoint P) {
 }
 
 TCursor TWinControl::CursorAt(TPoint P) {
-    for (TControl *c = ControlAtPoint(P); c != nullptr; c = c->Parent())
+    for (TControl* c = ControlAtPoint(P); c != nullptr; c = c->Parent())
         if (c->Cursor() != crDefault)
             return c->Cursor();
     return crDefault;
@@ -298,7 +325,15 @@ void TWinControl::HandleMouseDown(TMouseButton Button, TShiftState Shift, int32_
         const TPoint p = ClientToScreen({X, Y});
         return Root()->HandleMouseDown(Button, Shift, p.X, p.Y, DoubleClick);
     }
-    TControl *target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
+    TControl* target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
+    if (FPopup != nullptr && FCapture == nullptr && !IsWithin(target, FPopup) &&
+        !IsWithin(target, FPopupOwner)) {
+        auto close = std::move(FClosePopup);
+        FPopup = FPopupOwner = nullptr;
+        if (close)
+            close();
+        target = ControlAtPoint({X, Y}); // the list may have covered the point
+    }
     if (target == nullptr)
         return;
     FCapture = target;
@@ -322,7 +357,7 @@ void TWinControl::HandleMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
         const TPoint p = ClientToScreen({X, Y});
         return Root()->HandleMouseMove(Shift, p.X, p.Y);
     }
-    TControl *target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
+    TControl* target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
     if (target == nullptr)
         return;
     const TPoint local = target->ScreenToClient({X, Y});
@@ -334,7 +369,7 @@ void TWinControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t 
         const TPoint p = ClientToScreen({X, Y});
         return Root()->HandleMouseUp(Button, Shift, p.X, p.Y);
     }
-    TControl *target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
+    TControl* target = FCapture != nullptr ? FCapture : ControlAtPoint({X, Y});
     FButtonsDown &= static_cast<uint16_t>(~ButtonBit(Button));
     if (FButtonsDown == 0)
         FCapture = nullptr;
@@ -358,12 +393,46 @@ void TWinControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t 
 
 bool TWinControl::HandleMouseWheel(TShiftState Shift, int32_t WheelDelta, int32_t X, int32_t Y) {
     const TPoint screen = ClientToScreen({X, Y});
-    for (TControl *c = ControlAtPoint({X, Y}); c != nullptr; c = c->Parent()) {
+    for (TControl* c = ControlAtPoint({X, Y}); c != nullptr; c = c->Parent()) {
         const TPoint local = c->ScreenToClient(screen);
         if (c->DoMouseWheel(Shift, WheelDelta, local))
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomControl
+// ---------------------------------------------------------------------------------------------
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+    FSurface.SetPixelFormat(pf32bit);
+}
+
+TCustomControl::~TCustomControl() {
+    Application->ForgetControl(this);
+}
+
+void TCustomControl::SetColor(TColor Value) {
+    FColor = Value;
+    Invalidate();
+}
+
+void TCustomControl::Invalidate() {
+    Application->InvalidateControl(this, [this] { Repaint(); });
+}
+
+void TCustomControl::Repaint() {
+    ++FPaintCount;
+    Paint();
+}
+
+void TCustomControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
+        FSurface.SetSize(Width(), Height());
+        Invalidate();
+    }
 }
 
 } // namespace orv

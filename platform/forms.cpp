@@ -10,8 +10,8 @@ TApplication gApplication;
 TScreen gScreen;
 } // namespace
 
-TApplication *const Application = &gApplication;
-TScreen *const Screen = &gScreen;
+TApplication* const Application = &gApplication;
+TScreen* const Screen = &gScreen;
 
 void TApplication::Post(std::function<void()> Message) {
     FQueue.push_back(std::move(Message));
@@ -37,16 +37,16 @@ void TApplication::ProcessMessages() {
         OnPainted();
 }
 
-void TApplication::InvalidateControl(TControl *Control, std::function<void()> PaintNow) {
-    for (const auto &p : FPaints)
+void TApplication::InvalidateControl(TControl* Control, std::function<void()> PaintNow) {
+    for (const auto& p : FPaints)
         if (p.Control == Control)
             return;
     FPaints.push_back({Control, std::move(PaintNow)});
 }
 
-void TApplication::ForgetControl(TControl *Control) {
+void TApplication::ForgetControl(TControl* Control) {
     FPaints.erase(std::remove_if(FPaints.begin(), FPaints.end(),
-                                 [&](const TPendingPaint &p) { return p.Control == Control; }),
+                                 [&](const TPendingPaint& p) { return p.Control == Control; }),
                   FPaints.end());
 }
 
@@ -56,12 +56,12 @@ bool TScreen::IsStandardCursor(TCursor n) {
     return n <= 0 && n >= crSizeAll;
 }
 
-const TCursorImage *TScreen::Cursors(TCursor n) const {
+const TCursorImage* TScreen::Cursors(TCursor n) const {
     auto it = FCursors.find(n);
     return it == FCursors.end() ? nullptr : &it->second;
 }
 
-void TScreen::SetCursors(TCursor n, const TCursorImage &Image) {
+void TScreen::SetCursors(TCursor n, const TCursorImage& Image) {
     FCursors[n] = Image;
 }
 

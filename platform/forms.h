@@ -30,9 +30,9 @@ public:
     size_t PendingMessages() const { return FQueue.size(); }
 
     // Asks for Control to be painted by the next ProcessMessages (once, however often it asks).
-    void InvalidateControl(TControl *Control, std::function<void()> PaintNow);
+    void InvalidateControl(TControl* Control, std::function<void()> PaintNow);
     // Forgets a control that is being destroyed.
-    void ForgetControl(TControl *Control);
+    void ForgetControl(TControl* Control);
 
     // Set by a host: moves the window system's pending events into the queue.
     std::function<void()> Pump;
@@ -45,7 +45,7 @@ public:
 private:
     std::deque<std::function<void()>> FQueue;
     struct TPendingPaint {
-        TControl *Control;
+        TControl* Control;
         std::function<void()> Paint;
     };
     std::vector<TPendingPaint> FPaints;
@@ -67,9 +67,9 @@ public:
     // True when n is one of the standard cursors (crDefault and the negative numbers).
     static bool IsStandardCursor(TCursor n);
     // The custom cursor registered under n, or nullptr (standard and unknown numbers).
-    const TCursorImage *Cursors(TCursor n) const;
+    const TCursorImage* Cursors(TCursor n) const;
     // Registers (or replaces) a custom cursor under a positive number.
-    void SetCursors(TCursor n, const TCursorImage &Image);
+    void SetCursors(TCursor n, const TCursorImage& Image);
     // An application-wide cursor that overrides the controls' own; crDefault shows theirs.
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
@@ -79,7 +79,7 @@ private:
     TCursor FCursor = crDefault;
 };
 
-extern TApplication *const Application;
-extern TScreen *const Screen;
+extern TApplication* const Application;
+extern TScreen* const Screen;
 
 } // namespace orv

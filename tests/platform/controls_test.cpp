@@ -13,20 +13,20 @@ namespace {
 // Records every handler call as text.
 class TProbeControl : public TWinControl {
 public:
-    TProbeControl(TComponent *AOwner, std::vector<std::string> &Log, std::string Tag)
+    TProbeControl(TComponent* AOwner, std::vector<std::string>& Log, std::string Tag)
         : TWinControl(AOwner), FLog(Log) {
         SetName(Tag);
-        OnMouseDown = [this](TObject *, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
+        OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
             Note("OnMouseDown", b, s, x, y);
         };
-        OnMouseMove = [this](TObject *, TShiftState s, int32_t x, int32_t y) {
+        OnMouseMove = [this](TObject*, TShiftState s, int32_t x, int32_t y) {
             Note("OnMouseMove", mbLeft, s, x, y);
         };
-        OnMouseUp = [this](TObject *, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
+        OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
             Note("OnMouseUp", b, s, x, y);
         };
-        OnClick = [this](TObject *) { FLog.push_back(Name() + " OnClick"); };
-        OnDblClick = [this](TObject *) { FLog.push_back(Name() + " OnDblClick"); };
+        OnClick = [this](TObject*) { FLog.push_back(Name() + " OnClick"); };
+        OnDblClick = [this](TObject*) { FLog.push_back(Name() + " OnDblClick"); };
     }
     ~TProbeControl() override { FLog.push_back(Name() + " destroyed"); }
     int CreateWndCalls = 0;
@@ -35,22 +35,22 @@ protected:
     void CreateWnd() override { ++CreateWndCalls; }
 
 private:
-    void Note(const char *What, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
+    void Note(const char* What, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
         FLog.push_back(Name() + " " + What + " b" + std::to_string(B) + " s" + std::to_string(S) +
                        " " + std::to_string(X) + "," + std::to_string(Y));
     }
-    std::vector<std::string> &FLog;
+    std::vector<std::string>& FLog;
 };
 } // namespace
 
 TEST(Controls, ParentDestroysItsChildrenAndChildrenLeaveTheirParent) {
     std::vector<std::string> log;
-    auto *root = new TProbeControl(nullptr, log, "root");
-    auto *a = new TProbeControl(nullptr, log, "a");
-    auto *b = new TProbeControl(nullptr, log, "b");
+    auto* root = new TProbeControl(nullptr, log, "root");
+    auto* a = new TProbeControl(nullptr, log, "a");
+    auto* b = new TProbeControl(nullptr, log, "b");
     a->SetParent(root);
     b->SetParent(a);
-    auto *c = new TProbeControl(nullptr, log, "c");
+    auto* c = new TProbeControl(nullptr, log, "c");
     c->SetParent(root);
     delete c;
     EXPECT_EQ(root->ControlCount(), 1);
@@ -63,9 +63,9 @@ TEST(Controls, OwnedAndParentedChildrenAreDestroyedOnce) {
     std::vector<std::string> log;
     {
         TProbeControl owner(nullptr, log, "owner");
-        auto *panel = new TProbeControl(&owner, log, "panel");
+        auto* panel = new TProbeControl(&owner, log, "panel");
         panel->SetParent(&owner);
-        auto *button = new TProbeControl(&owner, log, "button"); // owned by one, parented by other
+        auto* button = new TProbeControl(&owner, log, "button"); // owned by one, parented by other
         button->SetParent(panel);
     }
     EXPECT_EQ(std::count(log.begin(), log.end(), "button destroyed"), 1);
@@ -75,7 +75,7 @@ TEST(Controls, OwnedAndParentedChildrenAreDestroyedOnce) {
 TEST(Controls, AParentCannotBeItsOwnDescendant) {
     std::vector<std::string> log;
     TProbeControl a(nullptr, log, "a");
-    auto *b = new TProbeControl(nullptr, log, "b");
+    auto* b = new TProbeControl(nullptr, log, "b");
     b->SetParent(&a);
     EXPECT_THROW(a.SetParent(b), EConvertError);
 }
@@ -84,22 +84,22 @@ TEST(Controls, AlignmentLayoutFollowsTheParentsSize) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 400, 300);
-    auto *top = new TProbeControl(nullptr, log, "top");
+    auto* top = new TProbeControl(nullptr, log, "top");
     top->SetHeight(33);
     top->SetAlign(alTop);
     top->SetParent(&root);
-    auto *left = new TProbeControl(nullptr, log, "left");
+    auto* left = new TProbeControl(nullptr, log, "left");
     left->SetWidth(50);
     left->SetAlign(alLeft);
     left->SetParent(&root);
-    auto *bottom = new TProbeControl(nullptr, log, "bottom");
+    auto* bottom = new TProbeControl(nullptr, log, "bottom");
     bottom->SetHeight(20);
     bottom->SetAlign(alBottom);
     bottom->SetParent(&root);
-    auto *client = new TProbeControl(nullptr, log, "client");
+    auto* client = new TProbeControl(nullptr, log, "client");
     client->SetAlign(alClient);
     client->SetParent(&root);
-    auto *free = new TProbeControl(nullptr, log, "free");
+    auto* free = new TProbeControl(nullptr, log, "free");
     free->SetBounds(5, 6, 7, 8);
     free->SetParent(&root);
 
@@ -119,15 +119,15 @@ TEST(Controls, ResizeEventsAndRefusal) {
     std::vector<std::string> log;
     TProbeControl c(nullptr, log, "c");
     int resized = 0;
-    c.OnResize = [&](TObject *) { ++resized; };
+    c.OnResize = [&](TObject*) { ++resized; };
     c.SetBounds(0, 0, 100, 100);
     EXPECT_EQ(resized, 1);
     c.SetLeft(10); // a move is no resize
     EXPECT_EQ(resized, 1);
-    c.OnCanResize = [](TObject *, int32_t &w, int32_t &, bool &allow) { allow = w <= 200; };
+    c.OnCanResize = [](TObject*, int32_t& w, int32_t&, bool& allow) { allow = w <= 200; };
     c.SetWidth(300);
     EXPECT_EQ(c.Width(), 100);
-    c.OnCanResize = [](TObject *, int32_t &w, int32_t &, bool &) { w = 150; };
+    c.OnCanResize = [](TObject*, int32_t& w, int32_t&, bool&) { w = 150; };
     c.SetWidth(300);
     EXPECT_EQ(c.Width(), 150);
     EXPECT_EQ(resized, 2);
@@ -137,13 +137,13 @@ TEST(Controls, InputGoesToTheDeepestChildInItsCoordinatesWithCapture) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 300, 200);
-    auto *panel = new TProbeControl(nullptr, log, "panel");
+    auto* panel = new TProbeControl(nullptr, log, "panel");
     panel->SetBounds(100, 50, 150, 100);
     panel->SetParent(&root);
-    auto *inner = new TProbeControl(nullptr, log, "inner");
+    auto* inner = new TProbeControl(nullptr, log, "inner");
     inner->SetBounds(10, 20, 30, 30);
     inner->SetParent(panel);
-    auto *hidden = new TProbeControl(nullptr, log, "hidden");
+    auto* hidden = new TProbeControl(nullptr, log, "hidden");
     hidden->SetBounds(0, 0, 150, 100);
     hidden->SetVisible(false);
     hidden->SetParent(panel);
@@ -186,10 +186,10 @@ TEST(Controls, AHandlerThatDestroysItsControlIsSafe) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 100, 100);
-    auto *child = new TProbeControl(nullptr, log, "child");
+    auto* child = new TProbeControl(nullptr, log, "child");
     child->SetBounds(0, 0, 50, 50);
     child->SetParent(&root);
-    child->OnClick = [&](TObject *Sender) { delete static_cast<TControl *>(Sender); };
+    child->OnClick = [&](TObject* Sender) { delete static_cast<TControl*>(Sender); };
     root.HandleMouseDown(mbLeft, ssLeft, 10, 10);
     root.HandleMouseUp(mbLeft, 0, 10, 10);
     EXPECT_EQ(root.ControlCount(), 0);
@@ -202,18 +202,18 @@ TEST(Controls, WheelBubblesUntilHandled) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 100, 100);
-    auto *child = new TProbeControl(nullptr, log, "child");
+    auto* child = new TProbeControl(nullptr, log, "child");
     child->SetBounds(10, 10, 50, 50);
     child->SetParent(&root);
     int rootDown = 0;
-    root.OnMouseWheelDown = [&](TObject *, TShiftState, TPoint p, bool &handled) {
+    root.OnMouseWheelDown = [&](TObject*, TShiftState, TPoint p, bool& handled) {
         ++rootDown;
         EXPECT_EQ(p, (TPoint{20, 20}));
         handled = true;
     };
     EXPECT_TRUE(root.HandleMouseWheel(0, -120, 20, 20));
     EXPECT_EQ(rootDown, 1);
-    child->OnMouseWheel = [](TObject *, TShiftState, int32_t, TPoint p, bool &handled) {
+    child->OnMouseWheel = [](TObject*, TShiftState, int32_t, TPoint p, bool& handled) {
         EXPECT_EQ(p, (TPoint{10, 10}));
         handled = true;
     };
@@ -225,14 +225,14 @@ TEST(Controls, WheelBubblesUntilHandled) {
 TEST(Controls, CreateWndRunsOnceForTheTree) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
-    auto *child = new TProbeControl(nullptr, log, "child");
+    auto* child = new TProbeControl(nullptr, log, "child");
     child->SetParent(&root);
     EXPECT_FALSE(root.HandleAllocated());
     root.HandleNeeded();
     root.HandleNeeded();
     EXPECT_EQ(root.CreateWndCalls, 1);
     EXPECT_EQ(child->CreateWndCalls, 1);
-    auto *late = new TProbeControl(nullptr, log, "late");
+    auto* late = new TProbeControl(nullptr, log, "late");
     late->SetParent(&root); // joins a window that exists: gets its own at once
     EXPECT_EQ(late->CreateWndCalls, 1);
 }
@@ -241,7 +241,7 @@ TEST(Controls, CursorOfTheDeepestControlThatSetsOne) {
     std::vector<std::string> log;
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 100, 100);
-    auto *child = new TProbeControl(nullptr, log, "child");
+    auto* child = new TProbeControl(nullptr, log, "child");
     child->SetBounds(0, 0, 50, 50);
     child->SetParent(&root);
     EXPECT_EQ(root.CursorAt({10, 10}), crDefault);
@@ -257,7 +257,7 @@ TEST(Application, ProcessMessagesRunsPostedInputInsideANestedLoop) {
     TProbeControl root(nullptr, log, "root");
     root.SetBounds(0, 0, 100, 100);
     bool done = false;
-    root.OnMouseUp = [&](TObject *, TMouseButton, TShiftState, int32_t, int32_t) { done = true; };
+    root.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { done = true; };
     Application->Post([&] { root.HandleMouseDown(mbLeft, ssLeft, 10, 10); });
     Application->Post([&] {
         root.HandleMouseMove(ssLeft, 20, 20);
