@@ -13,7 +13,7 @@ namespace orv {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The stored single as the double of its shortest decimal text; null when not finite.
 json Coordinate(float Value) {
