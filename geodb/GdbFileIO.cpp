@@ -49,13 +49,6 @@ void TGdbFile::WriteAt(int64_t Position, const void *Buffer, int64_t Count) {
     FStream->WriteBuffer(Buffer, Count);
 }
 
-int64_t TGdbFile::Append(const void *Buffer, int64_t Count) {
-    Announce("write", FileName());
-    const int64_t position = FStream->Seek(0, soEnd);
-    FStream->WriteBuffer(Buffer, Count);
-    return position;
-}
-
 void TGdbFile::Truncate(int64_t NewSize) {
     Announce("truncate", FileName());
     FStream->SetSize(NewSize);

@@ -29,8 +29,6 @@ public:
     int64_t Size();
     void ReadAt(int64_t Position, void *Buffer, int64_t Count);
     void WriteAt(int64_t Position, const void *Buffer, int64_t Count);
-    // Writes at the current end of the file and returns the position written at.
-    int64_t Append(const void *Buffer, int64_t Count);
     void Truncate(int64_t NewSize);
     // Forces the written data to the disk.
     void Flush();

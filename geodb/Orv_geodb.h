@@ -385,8 +385,9 @@ public:
                      TMemoryStream &Data);
 
     // Writes a BLOB's bytes to Filepath. An empty Filepath or one ending in a path delimiter gets
-    // the item's name (reduced to file-name-safe characters) appended. False for other kinds,
-    // numbers above NumEntries and while closed; numbers below 1 read entry 1.
+    // the item's name (reduced to file-name-safe characters) appended; a file of the database
+    // itself is refused (EORVGeoDBError). False for other kinds, numbers above NumEntries and
+    // while closed; numbers below 1 read entry 1.
     bool RetrieveBLOB(int32_t DBEntry, const std::string &Filepath, TMetaInfo &MetaInfo);
     // Copies the bytes to PBLOBData; raises EORVGeoDBError when Size exceeds SizeOfBLOBData.
     bool RetrieveBLOB(int32_t DBEntry, TMetaInfo &MetaInfo, void *PBLOBData,
@@ -424,6 +425,9 @@ private:
     void WriteHeader(const char *Operation);
     void DoPercentDone(int Percent);
     [[noreturn]] void RaiseDBError(std::string_view Text) const;
+    // Raises EORVGeoDBError when FileName is one of the open database's files, so that an output
+    // file never overwrites the database.
+    void CheckNotDatabaseFile(const char *Operation, const std::string &FileName) const;
 
     // indexes.cpp
     int32_t ClampedSlot(int32_t ix) const;

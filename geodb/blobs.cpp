@@ -259,6 +259,7 @@ bool TGeoDB::RetrieveBLOB(int32_t DBEntry, const std::string &Filepath, TMetaInf
         target += ReduceStringToFN83CompliantChars(record->Name.str());
     if (target.empty())
         RaiseDBError("RetrieveBLOB: invalid filename.");
+    CheckNotDatabaseFile("RetrieveBLOB", target);
     {
         TGdbFile out(target, fmCreate);
         CopyBlobBytes(data, *record, [&](const uint8_t *Bytes, int64_t At, int64_t Count) {

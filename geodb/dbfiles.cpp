@@ -11,6 +11,7 @@
 #include "kits/core/Orv_filesys.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace orv {
@@ -259,6 +260,17 @@ void TGeoDB::WriteHeader(const char *Operation) {
 
 void TGeoDB::RaiseDBError(std::string_view Text) const {
     throw EORVGeoDBError(ComponentMessage(*this, Text));
+}
+
+void TGeoDB::CheckNotDatabaseFile(const char *Operation, const std::string &FileName) const {
+    std::vector<std::string> names = {FNameGDS, FNameGDD};
+    names.insert(names.end(), FNameIX.begin(), FNameIX.end());
+    for (const std::string &name : names) {
+        std::error_code ec;
+        if (!name.empty() && std::filesystem::equivalent(FileName, name, ec))
+            RaiseDBError(std::string(Operation) + ": \"" + FileName +
+                         "\" is a file of the database and cannot be written.");
+    }
 }
 
 void TGeoDB::DoPercentDone(int Percent) {

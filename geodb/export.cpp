@@ -117,6 +117,7 @@ void AddMetaInfo(json &Properties, const TMetaInfo &Info) {
 void TGeoDB::ExportDataDebug(const std::string &FName) {
     if (!IsOpen())
         return;
+    CheckNotDatabaseFile("ExportDataDebug", FName);
     TGdbFile data(FNameGDD, fmOpenRead);
     // One feature per line keeps large exports readable and diffable.
     std::string text = "{\"type\": \"FeatureCollection\", \"features\": [\n";

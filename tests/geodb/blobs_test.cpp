@@ -176,6 +176,18 @@ TEST_F(GeoDBTest, RetrievingToAFileNamesItAfterTheItemInAFolder) {
     AddBlob("", "x");
     EXPECT_EQ(MessageOf([&] { DB.RetrieveBLOB(2, "", meta); }),
               "Component \"GeoDB1\": RetrieveBLOB: invalid filename.");
+
+    // The database's own files are never the target.
+    const Bytes data = ReadBytes(FileOf(".orvgdd"));
+    const std::string alias = Dir.File("sub/../world.orvgdd");
+    std::filesystem::create_directory(Dir.File("sub"));
+    EXPECT_EQ(MessageOf([&] { DB.RetrieveBLOB(1, alias, meta); }),
+              "Component \"GeoDB1\": RetrieveBLOB: \"" + alias +
+                  "\" is a file of the database and cannot be written.");
+    EXPECT_EQ(ReadBytes(FileOf(".orvgdd")), data);
+    EXPECT_EQ(MessageOf([&] { DB.ExportDataDebug(FileOf(".orvgi2")); }),
+              "Component \"GeoDB1\": ExportDataDebug: \"" + FileOf(".orvgi2") +
+                  "\" is a file of the database and cannot be written.");
 }
 
 TEST_F(GeoDBTest, RetrievingIntoMemoryNeedsRoomForTheWholeBlob) {

@@ -217,7 +217,13 @@ TEST_F(GeoDBTest, ReadSystemInformationAcceptsAnyNameOfTheSet) {
         EXPECT_EQ(header.Description.str(), "Golden test");
         EXPECT_EQ(header.Revision, 7);
     }
-    EXPECT_THROW(ReadSystemInformation(Dir.File("absent")), EInOutError);
+    try {
+        ReadSystemInformation(Dir.File("absent"));
+        FAIL() << "no exception";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + Dir.File("absent.orvgdd") +
+                                   "\": No such file or directory");
+    }
     WriteBytes(Dir.File("short.orvgdd"), Bytes(259, 0));
     try {
         ReadSystemInformation(Dir.File("short.orvgdd"));
