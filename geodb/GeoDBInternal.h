@@ -109,6 +109,13 @@ struct TGdbItemArgs {
     std::string SourceFile;
 };
 
+// The arguments every kind shares; the point list, meta information and BLOB bytes are set by
+// the caller where the kind has them.
+TGdbItemArgs ItemArgs(TgdbItem Kind, const std::string &Name, const TgdbPolygon *Polygon,
+                      bool ClosedLine, TDateTime Date, int32_t StateFlag, float LatLow,
+                      float LatHigh, float LongLow, float LongHigh, float Altitude,
+                      uint8_t ClassNumber, int32_t UserTag);
+
 // The bytes of a BLOB, made ready before anything is written: the source file is opened and
 // measured first, so that a missing file or a block too large fails without leaving traces.
 struct TGdbBlobSource {

@@ -458,6 +458,7 @@ private:
                            TGdbBlobSource &Source) const;
     void AppendBlob(TgdbData &Record, const TGdbItemArgs &Args, TGdbBlobSource &Source);
     const TgdbData *BlobEntry(int32_t DBEntry, int32_t &Entry) const;
+    const TgdbData *ExactBlobEntry(int32_t DBEntry) const; // 1..NumEntries only
     TMetaInfo ReadBlobMetaInfo(TGdbFile &File, const char *Operation, int32_t Entry,
                                const TgdbData &Record) const;
     // Reads a BLOB's bytes in blocks, handing each to Sink(bytes, offset in the BLOB, count).

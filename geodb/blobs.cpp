@@ -101,18 +101,8 @@ namespace {
 TGdbItemArgs BlobArgs(const std::string &Name, TDateTime Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude,
                       uint8_t ClassNumber, int32_t UserTag, const TMetaInfo &MInfo) {
-    TGdbItemArgs args;
-    args.Name = Name;
-    args.ItemKind = gitBLOB;
-    args.ClassNumber = ClassNumber;
-    args.Date = Date;
-    args.StateFlag = StateFlag;
-    args.LatLow = LatLow;
-    args.LatHigh = LatHigh;
-    args.LongLow = LongLow;
-    args.LongHigh = LongHigh;
-    args.Altitude = Altitude;
-    args.UserTag = UserTag;
+    TGdbItemArgs args = ItemArgs(gitBLOB, Name, nullptr, false, Date, StateFlag, LatLow, LatHigh,
+                                 LongLow, LongHigh, Altitude, ClassNumber, UserTag);
     args.MInfo = MInfo;
     return args;
 }
@@ -334,28 +324,31 @@ bool TGeoDB::RetrieveBLOB(int32_t DBEntry, TMetaInfo &MetaInfo, TMemoryStream &B
 // GetMetaInfo and UpdateMetaInfo
 // ---------------------------------------------------------------------------------------------
 
-bool TGeoDB::GetMetaInfo(int32_t DBEntry, TMetaInfo &MetaInfo) {
+const TgdbData *TGeoDB::ExactBlobEntry(int32_t DBEntry) const {
     if (!IsOpen() || DBEntry < 1 || DBEntry > FNumSumItems)
-        return false;
+        return nullptr;
     const TgdbData &record = FSumData[static_cast<size_t>(DBEntry - 1)];
-    if (record.ItemKind != gitBLOB)
+    return record.ItemKind == gitBLOB ? &record : nullptr;
+}
+
+bool TGeoDB::GetMetaInfo(int32_t DBEntry, TMetaInfo &MetaInfo) {
+    const TgdbData *record = ExactBlobEntry(DBEntry);
+    if (record == nullptr)
         return false;
     TGdbFile data(FNameGDD, fmOpenRead);
-    MetaInfo = ReadBlobMetaInfo(data, "GetMetaInfo", DBEntry, record);
+    MetaInfo = ReadBlobMetaInfo(data, "GetMetaInfo", DBEntry, *record);
     return true;
 }
 
 bool TGeoDB::UpdateMetaInfo(int32_t DBEntry, const TMetaInfo &MetaInfo) {
-    if (!IsOpen() || DBEntry < 1 || DBEntry > FNumSumItems)
-        return false;
-    const TgdbData &record = FSumData[static_cast<size_t>(DBEntry - 1)];
-    if (record.ItemKind != gitBLOB)
+    const TgdbData *record = ExactBlobEntry(DBEntry);
+    if (record == nullptr)
         return false;
     TGdbFile data(FNameGDD, fmOpenReadWrite);
-    CheckBlock("UpdateMetaInfo", DBEntry, record, data.Size());
+    CheckBlock("UpdateMetaInfo", DBEntry, *record, data.Size());
     uint8_t meta[kMetaInfoSize];
     EncodeMetaInfo(MetaInfo, meta);
-    data.WriteAt(record.BlobOffset, meta, kMetaInfoSize);
+    data.WriteAt(record->BlobOffset, meta, kMetaInfoSize);
     return true;
 }
 

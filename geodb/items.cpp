@@ -12,11 +12,6 @@
 
 namespace orv {
 
-namespace {
-
-constexpr int64_t kMaxDataFileSize = std::numeric_limits<int32_t>::max();
-constexpr size_t kPointsPerWrite = 2048;
-
 TGdbItemArgs ItemArgs(TgdbItem Kind, const std::string &Name, const TgdbPolygon *Polygon,
                       bool ClosedLine, TDateTime Date, int32_t StateFlag, float LatLow,
                       float LatHigh, float LongLow, float LongHigh, float Altitude,
@@ -37,6 +32,11 @@ TGdbItemArgs ItemArgs(TgdbItem Kind, const std::string &Name, const TgdbPolygon 
     args.UserTag = UserTag;
     return args;
 }
+
+namespace {
+
+constexpr int64_t kMaxDataFileSize = std::numeric_limits<int32_t>::max();
+constexpr size_t kPointsPerWrite = 2048;
 
 // A town has no point list; its bounding box is its location.
 TGdbItemArgs TownArgs(const std::string &Name, TDateTime Date, int32_t StateFlag,

@@ -74,6 +74,16 @@ inline void PutInt32At(Bytes &Data, size_t Offset, int32_t Value) {
             static_cast<uint8_t>(static_cast<uint32_t>(Value) >> (8 * i));
 }
 
+// The message of the exception Run raises, or "no exception".
+template <typename Fn> std::string MessageOf(Fn &&Run) {
+    try {
+        Run();
+    } catch (const orv::Exception &e) {
+        return e.Message();
+    }
+    return "no exception";
+}
+
 // Records the progress events of a database.
 struct TProgress {
     std::vector<int> Values;

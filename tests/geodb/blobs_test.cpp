@@ -16,15 +16,6 @@ std::string Pattern(size_t Size) {
     return data;
 }
 
-template <typename Fn> std::string MessageOf(Fn &&Run) {
-    try {
-        Run();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return "no exception";
-}
-
 TMetaInfo SampleMeta() {
     TMetaInfo meta;
     meta.Keywords = "map;scan";

@@ -54,15 +54,6 @@ void ExpectGoldenItems(TGeoDB &DB, const std::vector<int32_t> &Ids) {
     }
 }
 
-template <typename Fn> std::string MessageOf(Fn &&Run) {
-    try {
-        Run();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return "no exception";
-}
-
 class DamagedDatabase : public GeoDBTest {
 protected:
     DamagedDatabase() { WriteGoldenDatabase(Base()); }

@@ -7,17 +7,6 @@
 using namespace orv;
 using namespace orvtest;
 
-namespace {
-template <typename Fn> std::string MessageOf(Fn &&Run) {
-    try {
-        Run();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return "no exception";
-}
-} // namespace
-
 TEST_F(GeoDBTest, IdentifiersAreNeverReusedAndTheLastEntryMovesIntoADeletedOne) {
     Open();
     EXPECT_EQ(AddTown("A", 1, 1), 1);
