@@ -221,7 +221,10 @@ public:
     // again from disk. With LazyWrite set, the index files of the database being left are
     // written first. Index files that do not match the summary file are rebuilt from it (and
     // written unless LazyWrite is set). An interrupted GarbageCollection is completed or rolled
-    // back first. If opening fails, the component keeps the database it had.
+    // back first. A missing data file is created with the header in memory; identifiers always
+    // continue after the highest one in use. A data file shorter than its header raises
+    // EInOutError. If opening fails, the component keeps the database it had. Closing writes
+    // pending index files and clears LazyWrite; LazyWrite otherwise keeps its value.
     void SetDBName(const std::string &Value);
 
     // While set, the index files are written only when LazyWrite is cleared, on closing and on
