@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     CLI::App app{"orvterra: geodesy, geographic database and calibrated map tools"};
     app.set_version_flag("--version", std::string("orvterra ") + orv::OrvTerraKitVersion());
     app.require_subcommand(1);
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     orvterra::SetupCommands(app, exitCode);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::ParseError &e) {
         return app.exit(e);
-    } catch (const orv::Exception& e) {
+    } catch (const orv::Exception &e) {
         std::fflush(stdout);
         std::cerr << "orvterra: " << e.Message() << "\n";
         return 2;
