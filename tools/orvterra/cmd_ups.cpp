@@ -1,24 +1,13 @@
 // orvterra ups: geographic positions to Universal Polar Stereographic easting and northing, and
 // back.
-#include "batch.h"
 #include "command.h"
 #include "geo_options.h"
-
-#include "geobasics/Orv_geobasics.h"
 
 namespace {
 
 using namespace orvterra;
 
-struct TOptions {
-    bool Inverse = false;
-    bool South = false;
-    orv::TGeoEllipsoid Ellipsoid = orv::gelWGS84;
-    TPrecision Precision;
-    std::vector<std::string> Coordinates;
-};
-
-TLineResult Convert(const TOptions& Options, const TFields& Fields, TOutput& Out,
+TLineResult Convert(const TConversionOptions& Options, const TFields& Fields, TOutput& Out,
                     std::string& Message) {
     double v[2];
     if (!ReadNumberFields(Fields, 2, 2,
@@ -45,21 +34,12 @@ TLineResult Convert(const TOptions& Options, const TFields& Fields, TOutput& Out
 }
 
 void Setup(CLI::App& App, int& ExitCode) {
-    auto options = std::make_shared<TOptions>();
     auto* cmd = App.add_subcommand(
         "ups", "Latitude and longitude to UPS easting and northing about the nearer pole, or back");
-    cmd->add_flag("--inverse", options->Inverse, "Convert X Y to latitude and longitude");
-    cmd->add_flag("--south", options->South, "With --inverse: the coordinates are southern");
+    auto options = AddConversion(cmd, ExitCode, "LAT LON, or with --inverse X Y", Convert);
+    AddDirectionFlags(cmd, *options, "Convert X Y to latitude and longitude",
+                      "With --inverse: the coordinates are southern");
     AddEllipsoidOption(cmd, options->Ellipsoid);
-    AddPrecisionOption(cmd, options->Precision);
-    AddCoordinates(cmd, options->Coordinates, "LAT LON, or with --inverse X Y");
-    cmd->callback([options, &ExitCode] {
-        const TOptions& o = *options;
-        ExitCode =
-            RunConversion(o.Coordinates, [&o](const TFields& F, TOutput& Out, std::string& M) {
-                return Convert(o, F, Out, M);
-            });
-    });
 }
 
 } // namespace

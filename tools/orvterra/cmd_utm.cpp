@@ -1,9 +1,6 @@
 // orvterra utm: geographic positions to UTM zone and band, easting and northing, and back.
-#include "batch.h"
 #include "command.h"
 #include "geo_options.h"
-
-#include "geobasics/Orv_geobasics.h"
 
 #include <cctype>
 
@@ -11,29 +8,21 @@ namespace {
 
 using namespace orvterra;
 
-struct TOptions {
-    bool Inverse = false;
-    bool South = false;
-    orv::TGeoEllipsoid Ellipsoid = orv::gelWGS84;
-    TPrecision Precision;
-    std::vector<std::string> Coordinates;
-};
-
-TLineResult Forward(const TOptions& Options, const TFields& Fields, TOutput& Out,
+TLineResult Forward(const TConversionOptions& Options, const TFields& Fields, TOutput& Out,
                     std::string& Message) {
-    double v[2];
-    if (!ReadNumberFields(Fields, 2, 2, "2 numbers (latitude, longitude)", v, Message))
+    double lat = 0, lon = 0;
+    if (!ReadLatLong(Fields, lat, lon, Message))
         return TLineResult::Unreadable;
     int32_t zone = 0;
     char band = ' ';
-    orv::GeoToUTMZone(v[0], v[1], zone, band);
+    orv::GeoToUTMZone(lat, lon, zone, band);
     if (zone == 0) {
         Out.Text("0 * *");
-        Message = OutsideUTMGridMessage(v[0], v[1]);
+        Message = OutsideUTMGridMessage(lat, lon);
         return TLineResult::Rejected;
     }
     double easting = 0, northing = 0;
-    orv::LatLongToUTM(v[0], v[1], Options.Ellipsoid, zone, easting, northing);
+    orv::LatLongToUTM(lat, lon, Options.Ellipsoid, zone, easting, northing);
     Out.Integer(zone);
     Out.Char(band);
     Out.Column(easting, Options.Precision.Metres);
@@ -56,7 +45,7 @@ bool ParseZone(std::string_view Text, int32_t& Zone, char& Band) {
     return i + 1 == Text.size() && Band >= 'C' && Band <= 'X' && Band != 'I' && Band != 'O';
 }
 
-TLineResult Inverse(const TOptions& Options, const TFields& Fields, TOutput& Out,
+TLineResult Inverse(const TConversionOptions& Options, const TFields& Fields, TOutput& Out,
                     std::string& Message) {
     if (Fields.Count != 3) {
         Message = FieldCountMessage(Fields, "3 fields (zone, easting, northing)");
@@ -88,23 +77,16 @@ TLineResult Inverse(const TOptions& Options, const TFields& Fields, TOutput& Out
 }
 
 void Setup(CLI::App& App, int& ExitCode) {
-    auto options = std::make_shared<TOptions>();
     auto* cmd = App.add_subcommand(
         "utm", "Latitude and longitude to UTM zone and band, easting and northing, or back");
-    cmd->add_flag("--inverse", options->Inverse,
-                  "Convert ZONE EASTING NORTHING to latitude and longitude");
-    cmd->add_flag("--south", options->South,
-                  "With --inverse: the coordinates are southern (a band letter also says so)");
+    auto options = AddConversion(
+        cmd, ExitCode, "LAT LON, or with --inverse ZONE EASTING NORTHING",
+        [](const TConversionOptions& O, const TFields& F, TOutput& Out, std::string& M) {
+            return O.Inverse ? Inverse(O, F, Out, M) : Forward(O, F, Out, M);
+        });
+    AddDirectionFlags(cmd, *options, "Convert ZONE EASTING NORTHING to latitude and longitude",
+                      "With --inverse: the coordinates are southern (a band letter also says so)");
     AddEllipsoidOption(cmd, options->Ellipsoid);
-    AddPrecisionOption(cmd, options->Precision);
-    AddCoordinates(cmd, options->Coordinates, "LAT LON, or with --inverse ZONE EASTING NORTHING");
-    cmd->callback([options, &ExitCode] {
-        const TOptions& o = *options;
-        ExitCode =
-            RunConversion(o.Coordinates, [&o](const TFields& F, TOutput& Out, std::string& M) {
-                return o.Inverse ? Inverse(o, F, Out, M) : Forward(o, F, Out, M);
-            });
-    });
 }
 
 } // namespace

@@ -1,27 +1,39 @@
 // Options and messages shared by the coordinate commands of orvterra.
 #include "geo_options.h"
 
-#include "batch.h"
-
 #include "platform/sysutils.h"
 
 namespace orvterra {
 
-void AddCoordinates(CLI::App* Command, std::vector<std::string>& Coordinates,
-                    const std::string& Names) {
-    Command->add_option("coordinates", Coordinates,
+std::shared_ptr<TConversionOptions> AddConversion(CLI::App* Command, int& ExitCode,
+                                                  const std::string& Names,
+                                                  TOptionsConverter Convert) {
+    auto options = std::make_shared<TConversionOptions>();
+    Command->add_option("coordinates", options->Coordinates,
                         Names + " (without them, lines of standard input are converted)");
-}
-
-void AddPrecisionOption(CLI::App* Command, TPrecision& Precision) {
     Command
         ->add_option_function<int>(
             "--precision",
-            [&Precision](int Decimals) {
-                Precision = {Decimals, Decimals};
+            [options](int Decimals) {
+                options->Precision = {Decimals, Decimals};
             },
             "Decimals of every number of the results (default 3 for metres, 9 for degrees)")
         ->check(CLI::Range(0, 17));
+    Command->callback([options, Convert, &ExitCode] {
+        const TConversionOptions& o = *options;
+        ExitCode = RunConversion(o.Coordinates,
+                                 [&o, &Convert](const TFields& F, TOutput& Out, std::string& M) {
+                                     return Convert(o, F, Out, M);
+                                 });
+    });
+    return options;
+}
+
+void AddDirectionFlags(CLI::App* Command, TConversionOptions& Options, const std::string& Help,
+                       const std::string& SouthHelp) {
+    Command->add_flag("--inverse", Options.Inverse, Help);
+    if (!SouthHelp.empty())
+        Command->add_flag("--south", Options.South, SouthHelp);
 }
 
 bool ParseEllipsoid(const std::string& Text, orv::TGeoEllipsoid& Ellipsoid) {
@@ -51,6 +63,15 @@ void AddEllipsoidOption(CLI::App* Command, orv::TGeoEllipsoid& Ellipsoid) {
                                                               "\" (see orvterra ellipsoids)");
         },
         "Ellipsoid identifier (gelWGS84 or WGS84) or ordinal, as orvterra ellipsoids lists them");
+}
+
+bool ReadLatLong(const TFields& Fields, double& Latitude, double& Longitude, std::string& Message) {
+    double v[2];
+    if (!ReadNumberFields(Fields, 2, 2, "2 numbers (latitude, longitude)", v, Message))
+        return false;
+    Latitude = v[0];
+    Longitude = v[1];
+    return true;
 }
 
 std::string OutsideUTMGridMessage(double Latitude, double Longitude) {
