@@ -9,8 +9,9 @@
 //    identities instead of four further calls;
 //  - the polynomials in the longitude difference (forward) and in x (inverse) are evaluated by
 //    Horner's rule in their square, with the divisions by 6, 24, ... 40320 taken as products.
-// Within a UTM zone the results agree with a literal evaluation to a nanometre, or to the last bit
-// of the coordinate where that is coarser. At the poles (cos p = 0) the series are undefined.
+// Within a UTM zone the results agree with a literal evaluation to a nanometre, or to a few units
+// in the last place of the coordinate where that is coarser (one unit of a northing near 10000 km
+// is 1.9 nm). At the poles (cos p = 0) the series are undefined.
 // The series themselves are inline in TransverseMercatorInternal.h, shared with the UTM functions.
 #include "geobasics/TransverseMercatorInternal.h"
 

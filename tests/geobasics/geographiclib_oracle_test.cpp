@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace orv;
 using orvtest::GroundDistance;
@@ -40,8 +41,8 @@ TSeriesErrors SeriesErrors(std::initializer_list<double> Offsets) {
                 // The series are evaluated about the same central meridian whatever zone the
                 // position would get, so the zone exceptions and the edges do not matter here.
                 double e = 0, n = 0;
-                LatLongToTM(lat / 180 * M_PI, lon / 180 * M_PI, centralMeridian / 180 * M_PI,
-                            gelWGS84, e, n);
+                const double radian = std::numbers::pi / 180;
+                LatLongToTM(lat * radian, lon * radian, centralMeridian * radian, gelWGS84, e, n);
                 e = 0.9996 * e + 500000;
                 n = 0.9996 * n + (south ? 10000000 : 0);
                 worst.Forward = std::max(worst.Forward, std::hypot(e - exactE, n - exactN));
