@@ -61,10 +61,11 @@ inline double FootpointLatitude(const TTMSeries& S, double Y) {
 inline constexpr double k1_6 = 1.0 / 6.0, k1_24 = 1.0 / 24.0, k1_120 = 1.0 / 120.0,
                         k1_720 = 1.0 / 720.0, k1_5040 = 1.0 / 5040.0, k1_40320 = 1.0 / 40320.0;
 
-// Forward series: X and Y in metres of latitude Phi at longitude difference L (radians).
-[[gnu::always_inline]] inline void TMForward(const TTMSeries& S, double Phi, double L, double& X,
-                                             double& Y) {
-    const double sinPhi = std::sin(Phi), c = std::cos(Phi);
+// Forward series: X and Y in metres of latitude Phi at longitude difference L (radians), given the
+// sine and the cosine of the latitude.
+[[gnu::always_inline]] inline void TMForward(const TTMSeries& S, double Phi, double SinPhi,
+                                             double CosPhi, double L, double& X, double& Y) {
+    const double sinPhi = SinPhi, c = CosPhi;
     const double eta2 = S.EpSquared * (c * c);
     const double N = S.A2 / (S.B * std::sqrt(1.0 + eta2));
     const double t = sinPhi / c;

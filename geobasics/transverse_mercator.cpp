@@ -45,7 +45,8 @@ double ArcLengthOfMeridian(double Latitude, TGeoEllipsoid Ellipsoid) {
 
 void LatLongToTM(double Latitude, double Longitude, double CentralMeridian, TGeoEllipsoid Ellipsoid,
                  double& X, double& Y) {
-    TMForward(TMSeries(Ellipsoid), Latitude, Longitude - CentralMeridian, X, Y);
+    TMForward(TMSeries(Ellipsoid), Latitude, std::sin(Latitude), std::cos(Latitude),
+              Longitude - CentralMeridian, X, Y);
 }
 
 void TMToLatLong(double X, double Y, double CentralMeridian, TGeoEllipsoid Ellipsoid,
