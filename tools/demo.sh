@@ -63,3 +63,24 @@ section "Capitals, and one of them by name"
 section "Exported as GeoJSON (the first two features)"
 "$ORVTERRA" db export "$DEMO_DB/capitals" "$DEMO_DB/capitals.geojson"
 head -n 3 "$DEMO_DB/capitals.geojson"
+section "A capital from the country table, to UTM (a Svalbard zone) and UPS"
+"$ORVTERRA" countries svalbard
+read -r lat lon < <("$ORVTERRA" countries svalbard | awk 'NR == 2 { print $(NF-2), $(NF-1) }')
+echo "Longyearbyen, latitude $lat, longitude $lon:"
+printf '  UTM  '
+"$ORVTERRA" utm "$lat" "$lon"
+printf '  UPS  '
+"$ORVTERRA" ups "$lat" "$lon"
+
+section "A datum shift: Ordnance Survey 1936 (183) to WGS 84 (269) in London"
+"$ORVTERRA" datums | awk 'NR == 1 || $1 == 183 || $1 == 269'
+"$ORVTERRA" datum --from 183 --to 269 51.5 -0.12 0
+
+section "A batch through a pipe: one result line per input line, bad lines marked"
+errors=$(mktemp)
+status=0
+printf '48.8583, 2.2945  # Paris\n-33.8688 151.2093\n# a comment\nnot a number\n85 10\n' |
+    "$ORVTERRA" utm 2>"$errors" || status=$?
+echo "-- standard error, exit status $status:"
+cat "$errors"
+rm -f "$errors"
