@@ -24,7 +24,23 @@ enum TFrameStyle : uint8_t {
     frsLowered = 1, // a sunken 3-D bevel of two lines on each side
     frsRaised = 2,  // a raised 3-D bevel of two lines on each side
     frsSingle = 3,  // a single line in the fourth colour
+    frsDouble = 4,  // a line in the fourth colour inside one in the fifth
 };
+
+class TCanvas;
+
+// Draws a frame of Style on the rectangle whose outermost pixels are the columns Left and Right and
+// the rows Top and Bottom (all inclusive); it lies inside them. The colours, as 3-D frames use
+// them: ColorWhite the highlight, ColorSilver the light face, ColorGray the shadow, ColorBlack the
+// dark shadow and single line, ColorOuter the outer line of frsDouble. The canvas's pen and brush
+// are left as they were.
+//   frsLowered: outer ring gray at top and left, white at bottom and right; inner ring black at
+//               top and left, silver at bottom and right (the top-right and bottom-left corners
+//               belong to the bottom and right edges).
+//   frsRaised:  outer ring silver / black, inner ring white / gray, in the same way.
+void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int32_t Left, int32_t Top, int32_t Right,
+               int32_t Bottom, TColor ColorWhite, TColor ColorSilver, TColor ColorGray,
+               TColor ColorBlack, TColor ColorOuter);
 
 // Text forms of angles (see DegreeToStr).
 enum TDegreeFormat : uint8_t {
