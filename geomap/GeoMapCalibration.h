@@ -54,7 +54,7 @@ enum TCorners : uint8_t { gcoTopLeft = 0, gcoBottomLeft = 1, gcoBottomRight = 2,
 struct TCoords {
     double Latit = 0;
     double Longit = 0;
-    friend bool operator==(const TCoords &, const TCoords &) = default;
+    friend bool operator==(const TCoords&, const TCoords&) = default;
 };
 
 using TCornerArray = TStaticArray<TCoords, 0, 3>; // indexed by TCorners
@@ -65,7 +65,7 @@ struct TCalQuad {
     double Longitude = 0; // under cmUTM the easting in metres
     int32_t MapX = 0;
     int32_t MapY = 0;
-    friend bool operator==(const TCalQuad &, const TCalQuad &) = default;
+    friend bool operator==(const TCalQuad&, const TCalQuad&) = default;
 };
 
 // One graticule line with up to 10 pixels on it.
@@ -74,7 +74,7 @@ struct TCalibLine {
     double LineValue = 0;  // longitude of a meridian, latitude of a parallel
     int32_t NumPoints = 0; // valid entries of CalPoints, 0..10
     TStaticArray<TPoint, 1, 10> CalPoints;
-    friend bool operator==(const TCalibLine &, const TCalibLine &) = default;
+    friend bool operator==(const TCalibLine&, const TCalibLine&) = default;
 };
 
 constexpr int32_t kMaxCalLines = 25;
@@ -95,13 +95,13 @@ struct TCalibData {
     int32_t UTMZone = 0; // 1..60 under cmUTM; -1 after clearing, 0 in a new record
     bool UTMSouth = false;
     TGeoEllipsoid Ellipsoid = gelWGS84;
-    friend bool operator==(const TCalibData &, const TCalibData &) = default;
+    friend bool operator==(const TCalibData&, const TCalibData&) = default;
 };
 
 // True when the position lies strictly inside the quadrilateral of the corners (taken as convex in
 // the latitude/longitude plane, in the order top-left, bottom-left, bottom-right, top-right);
 // positions on an edge are outside.
-bool PositionInMap(double Latit, double Longit, const TCornerArray &Corners);
+bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
 
 // A 1-based matrix of model parameters, P[row][column].
 template <int Rows, int Columns>
@@ -126,7 +126,7 @@ public:
 
     // The graticule table: 5 columns (kind 1.0 parallel / 0.0 meridian, value, c0, c1, c2), one row
     // per calibration line; one all-zero row when the table is not usable.
-    const TMatrix &GratMat() const { return FGratMat; }
+    const TMatrix& GratMat() const { return FGratMat; }
 
     // Fits.
     bool RecalcGratMat();
@@ -135,22 +135,20 @@ public:
     void CalcMillerCylCalibration();
     // MapWidth and MapHeight (the map image's size) start the apex search's bounding box.
     void CalcConicCalibration(int32_t MapWidth, int32_t MapHeight);
-    // The fit of the current model, then the corners and the resolution.
-    void Refit(int32_t MapWidth, int32_t MapHeight);
     void CalcExtentsAndResolution(int32_t MapWidth, int32_t MapHeight);
     // Root-mean-square difference in pixels between the stored pixels of the calibration points and
     // the pixels recomputed from their positions, in x and in y (under cmUTM through
     // CalcPixelCoordsUTM). 0 under cmParabolicIp and cmUndefined.
-    void CalibQuality(double &QualX, double &QualY) const;
+    void CalibQuality(double& QualX, double& QualY) const;
 
     // Resets the parameters of the polynomial fits and the graticule table (ClearCalibData's part).
     void ClearFitted();
 
     // Conversions.
-    double CalcLatitude(int32_t X, int32_t Y, bool &Valid) const;
-    double CalcLongitude(int32_t X, int32_t Y, bool &Valid) const;
-    bool CalcPixelCoords(double Lat, double Long, int32_t &X, int32_t &Y) const;
-    bool CalcPixelCoordsUTM(double Northing, double Easting, int32_t &X, int32_t &Y) const;
+    double CalcLatitude(int32_t X, int32_t Y, bool& Valid) const;
+    double CalcLongitude(int32_t X, int32_t Y, bool& Valid) const;
+    bool CalcPixelCoords(double Lat, double Long, int32_t& X, int32_t& Y) const;
+    bool CalcPixelCoordsUTM(double Northing, double Easting, int32_t& X, int32_t& Y) const;
     int32_t CalcUTMyFromNorthingX(double Northing, int32_t X) const;
     int32_t CalcUTMxFromEastingY(double Easting, int32_t Y) const;
     bool IsPositionWithinMap(double Latit, double Longit) const {
@@ -163,9 +161,9 @@ private:
     };
     TNearestRows NearestCurves(double Kind, int32_t Along, int32_t Across) const;
     TNearestRows NearestValues(double Kind, double Value) const;
-    bool GraticuleToPosition(double Kind, int32_t Along, int32_t Across, double &Value) const;
-    bool GraticuleToPixel(double Lat, double Long, int32_t &X, int32_t &Y) const;
-    double EvaluateApex(double &ErrLat, double &ErrLong);
+    bool GraticuleToPosition(double Kind, int32_t Along, int32_t Across, double& Value) const;
+    bool GraticuleToPixel(double Lat, double Long, int32_t& X, int32_t& Y) const;
+    double EvaluateApex(double& ErrLat, double& ErrLong);
 
     TMatrix FGratMat;
     std::vector<bool> FGratRowFitted; // per table row: the line had three points or more

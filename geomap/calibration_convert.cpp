@@ -18,7 +18,7 @@ double PixelProduct(int32_t A, int32_t B) {
 
 // Rounds a pixel coordinate, halves to even; false when the value is not a finite number inside
 // the 32-bit range, so that a degenerate calibration never produces a wrapped pixel.
-bool RoundPixel(double Value, int32_t &Pixel) {
+bool RoundPixel(double Value, int32_t& Pixel) {
     const double r = std::nearbyint(Value);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         return false;
@@ -26,7 +26,7 @@ bool RoundPixel(double Value, int32_t &Pixel) {
     return true;
 }
 
-bool RoundPixels(double X, double Y, int32_t &PixelX, int32_t &PixelY) {
+bool RoundPixels(double X, double Y, int32_t& PixelX, int32_t& PixelY) {
     int32_t x, y;
     if (!RoundPixel(X, x) || !RoundPixel(Y, y))
         return false;
@@ -40,7 +40,7 @@ bool RoundPixels(double X, double Y, int32_t &PixelX, int32_t &PixelY) {
 // Pixel to position
 // ---------------------------------------------------------------------------------------------
 
-double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool &Valid) const {
+double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool& Valid) const {
     Valid = false;
     double value = 0;
     switch (CalibModel) {
@@ -49,7 +49,7 @@ double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool &Valid) const
             return 0;
         break;
     case cmBiquadraticPn: {
-        const auto &p = CalParsPLSP[1];
+        const auto& p = CalParsPLSP[1];
         value = p[1] + p[2] * X + p[3] * Y + p[4] * PixelProduct(X, X) + p[5] * PixelProduct(X, Y) +
                 p[6] * PixelProduct(Y, Y);
         break;
@@ -85,7 +85,7 @@ double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool &Valid) const
     return value;
 }
 
-double TGeoMapCalibration::CalcLongitude(int32_t X, int32_t Y, bool &Valid) const {
+double TGeoMapCalibration::CalcLongitude(int32_t X, int32_t Y, bool& Valid) const {
     Valid = false;
     double value = 0;
     switch (CalibModel) {
@@ -94,7 +94,7 @@ double TGeoMapCalibration::CalcLongitude(int32_t X, int32_t Y, bool &Valid) cons
             return 0;
         break;
     case cmBiquadraticPn: {
-        const auto &p = CalParsPLSP[2];
+        const auto& p = CalParsPLSP[2];
         value = p[1] + p[2] * X + p[3] * Y + p[4] * PixelProduct(X, X) + p[5] * PixelProduct(X, Y) +
                 p[6] * PixelProduct(Y, Y);
         break;
@@ -181,7 +181,7 @@ TGeoMapCalibration::TNearestRows TGeoMapCalibration::NearestValues(double Kind,
 }
 
 bool TGeoMapCalibration::GraticuleToPosition(double Kind, int32_t Along, int32_t Across,
-                                             double &Value) const {
+                                             double& Value) const {
     const TNearestRows rows = NearestCurves(Kind, Along, Across);
     if (rows.First == 0 || rows.Second == 0)
         return false; // fewer than two fitted lines of this kind: the table is not usable
@@ -198,7 +198,7 @@ bool TGeoMapCalibration::GraticuleToPosition(double Kind, int32_t Along, int32_t
     return std::isfinite(Value);
 }
 
-bool TGeoMapCalibration::GraticuleToPixel(double Lat, double Long, int32_t &X, int32_t &Y) const {
+bool TGeoMapCalibration::GraticuleToPixel(double Lat, double Long, int32_t& X, int32_t& Y) const {
     if (FGratMat.NrOfRows() < 4)
         return false;
     const TNearestRows meridians = NearestValues(0.0, Long);
@@ -238,14 +238,14 @@ bool TGeoMapCalibration::GraticuleToPixel(double Lat, double Long, int32_t &X, i
 // Position to pixel
 // ---------------------------------------------------------------------------------------------
 
-bool TGeoMapCalibration::CalcPixelCoords(double Lat, double Long, int32_t &X, int32_t &Y) const {
+bool TGeoMapCalibration::CalcPixelCoords(double Lat, double Long, int32_t& X, int32_t& Y) const {
     const double phi = Lat, lambda = Long;
     switch (CalibModel) {
     case cmParabolicIp:
         return GraticuleToPixel(phi, lambda, X, Y);
     case cmBiquadraticPn: {
-        const auto &s1 = CalParsSPPL[1];
-        const auto &s2 = CalParsSPPL[2];
+        const auto& s1 = CalParsSPPL[1];
+        const auto& s2 = CalParsSPPL[2];
         return RoundPixels(s1[1] + s1[2] * phi + s1[3] * lambda + s1[4] * phi * phi +
                                s1[5] * lambda * phi + s1[6] * lambda * lambda,
                            s2[1] + s2[2] * phi + s2[3] * lambda + s2[4] * phi * phi +
@@ -298,18 +298,18 @@ bool TGeoMapCalibration::CalcPixelCoords(double Lat, double Long, int32_t &X, in
 // UTM grid helpers
 // ---------------------------------------------------------------------------------------------
 
-bool TGeoMapCalibration::CalcPixelCoordsUTM(double Northing, double Easting, int32_t &X,
-                                            int32_t &Y) const {
+bool TGeoMapCalibration::CalcPixelCoordsUTM(double Northing, double Easting, int32_t& X,
+                                            int32_t& Y) const {
     X = Y = 0;
     if (CalibModel != cmUTM)
         return false;
-    const auto &q = EquRectSPPL;
+    const auto& q = EquRectSPPL;
     return RoundPixels(q[1][1] + q[1][2] * Northing + q[1][3] * Easting,
                        q[2][1] + q[2][2] * Northing + q[2][3] * Easting, X, Y);
 }
 
 int32_t TGeoMapCalibration::CalcUTMyFromNorthingX(double Northing, int32_t X) const {
-    const auto &q = EquRectSPPL;
+    const auto& q = EquRectSPPL;
     if (q[1][3] == 0)
         return 0;
     const double easting = (X - q[1][1] - q[1][2] * Northing) / q[1][3];
@@ -318,7 +318,7 @@ int32_t TGeoMapCalibration::CalcUTMyFromNorthingX(double Northing, int32_t X) co
 }
 
 int32_t TGeoMapCalibration::CalcUTMxFromEastingY(double Easting, int32_t Y) const {
-    const auto &q = EquRectSPPL;
+    const auto& q = EquRectSPPL;
     if (q[2][2] == 0)
         return 0;
     const double northing = (Y - q[2][1] - q[2][3] * Easting) / q[2][2];
@@ -330,15 +330,15 @@ int32_t TGeoMapCalibration::CalcUTMxFromEastingY(double Easting, int32_t Y) cons
 // Position within the map
 // ---------------------------------------------------------------------------------------------
 
-bool PositionInMap(double Latit, double Longit, const TCornerArray &Corners) {
-    auto side = [&](const TCoords &A, const TCoords &B) {
+bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners) {
+    auto side = [&](const TCoords& A, const TCoords& B) {
         return (A.Latit - B.Latit) * (B.Longit - Longit) +
                (A.Longit - B.Longit) * (Latit - B.Latit);
     };
-    const TCoords &c0 = Corners[gcoTopLeft];
-    const TCoords &c1 = Corners[gcoBottomLeft];
-    const TCoords &c2 = Corners[gcoBottomRight];
-    const TCoords &c3 = Corners[gcoTopRight];
+    const TCoords& c0 = Corners[gcoTopLeft];
+    const TCoords& c1 = Corners[gcoBottomLeft];
+    const TCoords& c2 = Corners[gcoBottomRight];
+    const TCoords& c3 = Corners[gcoTopRight];
     const double ref = side(c3, c0);
     return side(c0, c1) * ref > 0 && side(c1, c2) * ref > 0 && side(c2, c3) * ref > 0;
 }

@@ -49,7 +49,7 @@ bool TGeoMapCalibration::RecalcGratMat() {
     int parallels = 0, meridians = 0;
     TCurveFit fit;
     for (int32_t i = 1; i <= lines; ++i) {
-        const TCalibLine &line = CalibData.CalLines[i];
+        const TCalibLine& line = CalibData.CalLines[i];
         const bool parallel = line.LineType == gtlParallel;
         FGratMat.SetVal(1, i, parallel ? 1.0 : 0.0);
         FGratMat.SetVal(2, i, line.LineValue);
@@ -58,7 +58,7 @@ bool TGeoMapCalibration::RecalcGratMat() {
         (parallel ? parallels : meridians) += 1;
         fit.Init();
         for (int32_t p = 1; p <= std::min(line.NumPoints, kMaxLinePoints); ++p) {
-            const TPoint &pt = line.CalPoints[p];
+            const TPoint& pt = line.CalPoints[p];
             if (parallel)
                 fit.EnterStatValue(pt.X, pt.Y);
             else
@@ -88,8 +88,8 @@ namespace {
 // success writes the coefficients into Target[1..m]. Fewer rows than unknowns are padded with zero
 // rows, which gives the minimum-norm solution. Each solve works on its own copy of the design.
 template <int M>
-void SolveInto(const std::vector<std::array<double, M>> &Rows, const std::vector<double> &Obs,
-               TStaticArray<double, 1, M> &Target) {
+void SolveInto(const std::vector<std::array<double, M>>& Rows, const std::vector<double>& Obs,
+               TStaticArray<double, 1, M>& Target) {
     const int n = static_cast<int>(Rows.size());
     const int padded = std::max(n, M);
     TMatrix a(M, padded);
@@ -106,8 +106,8 @@ void SolveInto(const std::vector<std::array<double, M>> &Rows, const std::vector
 }
 
 template <int M, typename PixelRow, typename PositionRow>
-void FitBothWays(const TCalibData &Data, TParams<2, M> &PixelToPosition,
-                 TParams<2, M> &PositionToPixel, PixelRow MakePixelRow,
+void FitBothWays(const TCalibData& Data, TParams<2, M>& PixelToPosition,
+                 TParams<2, M>& PositionToPixel, PixelRow MakePixelRow,
                  PositionRow MakePositionRow) {
     PixelToPosition = {};
     PositionToPixel = {};
@@ -117,7 +117,7 @@ void FitBothWays(const TCalibData &Data, TParams<2, M> &PixelToPosition,
     std::vector<std::array<double, M>> pixelRows, positionRows;
     std::vector<double> lat, lon, px, py;
     for (int32_t i = 1; i <= std::min(n, kMaxCalQuads); ++i) {
-        const TCalQuad &q = Data.CalQuads[i];
+        const TCalQuad& q = Data.CalQuads[i];
         pixelRows.push_back(MakePixelRow(q.MapX, q.MapY));
         positionRows.push_back(MakePositionRow(q.Latitude, q.Longitude));
         lat.push_back(q.Latitude);
@@ -169,7 +169,7 @@ void TGeoMapCalibration::CalcMillerCylCalibration() {
         return;
     TCurveFit xFit, yFit;
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         xFit.EnterStatValue(q.Longitude * kPi / 180, q.MapX);
         yFit.EnterStatValue(std::log(std::tan(0.4 * q.Latitude * kPi / 180 + kPi / 4)), q.MapY);
     }
@@ -184,12 +184,12 @@ void TGeoMapCalibration::CalcMillerCylCalibration() {
 
 // Fits latitude on the distance from the apex (ConicPars[1], [2]) and longitude on the angle about
 // it; returns the two root-mean-square errors over all points.
-double TGeoMapCalibration::EvaluateApex(double &ErrLat, double &ErrLong) {
+double TGeoMapCalibration::EvaluateApex(double& ErrLat, double& ErrLong) {
     const int32_t n = std::min(CalibData.NumCalQuads, kMaxCalQuads);
     const double x0 = ConicPars[1], y0 = ConicPars[2];
     TCurveFit fit;
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         const double r = std::sqrt((q.MapX - x0) * (q.MapX - x0) + (q.MapY - y0) * (q.MapY - y0));
         fit.EnterStatValue(r, q.Latitude);
     }
@@ -197,7 +197,7 @@ double TGeoMapCalibration::EvaluateApex(double &ErrLat, double &ErrLong) {
     fit.CalcLinFit(ConicPars[3], ConicPars[4], quality);
     double sum = 0;
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         const double r = std::sqrt((q.MapX - x0) * (q.MapX - x0) + (q.MapY - y0) * (q.MapY - y0));
         const double e = q.Latitude - ConicPars[3] * r - ConicPars[4];
         sum += e * e;
@@ -206,14 +206,14 @@ double TGeoMapCalibration::EvaluateApex(double &ErrLat, double &ErrLong) {
 
     fit.Init();
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         if (q.MapY != y0)
             fit.EnterStatValue(std::atan((q.MapX - x0) / (q.MapY - y0)), q.Longitude);
     }
     fit.CalcLinFit(ConicPars[5], ConicPars[6], quality);
     sum = 0;
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         if (q.MapY == y0)
             continue;
         const double e =
@@ -230,7 +230,7 @@ void TGeoMapCalibration::CalcConicCalibration(int32_t MapWidth, int32_t MapHeigh
         return; // no error figures to compare: the parameters stay as they are
     int32_t xmin = MapWidth, ymin = MapHeight, xmax = 0, ymax = 0;
     for (int32_t i = 1; i <= n; ++i) {
-        const TCalQuad &q = CalibData.CalQuads[i];
+        const TCalQuad& q = CalibData.CalQuads[i];
         xmin = std::min(xmin, q.MapX);
         xmax = std::max(xmax, q.MapX);
         ymin = std::min(ymin, q.MapY);
@@ -265,29 +265,8 @@ void TGeoMapCalibration::CalcConicCalibration(int32_t MapWidth, int32_t MapHeigh
 }
 
 // ---------------------------------------------------------------------------------------------
-// Refit, corners and resolution
+// Corners and resolution
 // ---------------------------------------------------------------------------------------------
-
-void TGeoMapCalibration::Refit(int32_t MapWidth, int32_t MapHeight) {
-    switch (CalibModel) {
-    case cmBiquadraticPn:
-        CalcBiquadraticCalibration();
-        break;
-    case cmConicConformal:
-        CalcConicCalibration(MapWidth, MapHeight);
-        break;
-    case cmMillerCylindrical:
-        CalcMillerCylCalibration();
-        break;
-    case cmEquiRect:
-    case cmUTM:
-        CalcEquiRectCalibration();
-        break;
-    default:
-        break;
-    }
-    CalcExtentsAndResolution(MapWidth, MapHeight);
-}
 
 void TGeoMapCalibration::CalcExtentsAndResolution(int32_t MapWidth, int32_t MapHeight) {
     auto position = [this](int32_t x, int32_t y) {
@@ -321,11 +300,11 @@ void TGeoMapCalibration::CalcExtentsAndResolution(int32_t MapWidth, int32_t MapH
 // Quality
 // ---------------------------------------------------------------------------------------------
 
-void TGeoMapCalibration::CalibQuality(double &QualX, double &QualY) const {
+void TGeoMapCalibration::CalibQuality(double& QualX, double& QualY) const {
     TCurveFit xStats, yStats;
     if (CalibModel >= cmBiquadraticPn && CalibModel <= cmUTM) {
         for (int32_t i = 1; i <= std::min(CalibData.NumCalQuads, kMaxCalQuads); ++i) {
-            const TCalQuad &q = CalibData.CalQuads[i];
+            const TCalQuad& q = CalibData.CalQuads[i];
             int32_t px = 0, py = 0;
             if (CalibModel == cmUTM)
                 CalcPixelCoordsUTM(q.Latitude, q.Longitude, px, py);

@@ -33,11 +33,11 @@ double SignOf(double A, double B) {
 struct TDense {
     int Rows, Cols;
     std::vector<double> V;
-    double &operator()(int r, int c) { return V[static_cast<size_t>(r) * Cols + c]; }
+    double& operator()(int r, int c) { return V[static_cast<size_t>(r) * Cols + c]; }
 };
 
 // A (m x n, m >= n) is replaced by U; w receives the singular values, v the matrix V (n x n).
-bool Decompose(TDense &a, std::vector<double> &w, TDense &v) {
+bool Decompose(TDense& a, std::vector<double>& w, TDense& v) {
     const int m = a.Rows, n = a.Cols;
     std::vector<double> rv1(static_cast<size_t>(n), 0.0);
     double g = 0, scale = 0, anorm = 0;
@@ -258,7 +258,7 @@ bool Decompose(TDense &a, std::vector<double> &w, TDense &v) {
 } // namespace
 
 namespace {
-TDense ToDense(const TMatrix &A) {
+TDense ToDense(const TMatrix& A) {
     const int n = A.NrOfRows(), m = A.NrOfColumns();
     TDense d{n, m, std::vector<double>(static_cast<size_t>(n) * m)};
     for (int r = 0; r < n; ++r)
@@ -266,7 +266,7 @@ TDense ToDense(const TMatrix &A) {
             d(r, col) = A.GetVal(col + 1, r + 1);
     return d;
 }
-void FromDense(TDense &D, TMatrix &A) {
+void FromDense(TDense& D, TMatrix& A) {
     A.Resize(D.Cols, D.Rows);
     for (int r = 0; r < D.Rows; ++r)
         for (int col = 0; col < D.Cols; ++col)
@@ -274,7 +274,7 @@ void FromDense(TDense &D, TMatrix &A) {
 }
 } // namespace
 
-bool SingularValueDecomp(TMatrix &A, std::vector<double> &W, TMatrix &V) {
+bool SingularValueDecomp(TMatrix& A, std::vector<double>& W, TMatrix& V) {
     const int n = A.NrOfRows(), m = A.NrOfColumns();
     if (m < 1 || n < m)
         return false;
@@ -287,7 +287,7 @@ bool SingularValueDecomp(TMatrix &A, std::vector<double> &W, TMatrix &V) {
     return ok;
 }
 
-bool SvdLeastSquares(TMatrix &A, const std::vector<double> &y, std::vector<double> &c) {
+bool SvdLeastSquares(TMatrix& A, const std::vector<double>& y, std::vector<double>& c) {
     const int n = A.NrOfRows(), m = A.NrOfColumns();
     if (m < 1 || n < m || static_cast<int>(y.size()) != n)
         return false;
@@ -303,7 +303,7 @@ bool SvdLeastSquares(TMatrix &A, const std::vector<double> &y, std::vector<doubl
     for (double wi : w)
         wmax = std::max(wmax, wi);
     const double threshold = 1e-14 * wmax;
-    for (double &wi : w)
+    for (double& wi : w)
         if (wi < threshold)
             wi = 0;
 

@@ -14,10 +14,10 @@ TGeoMapCalibration StraightGraticule() {
     TGeoMapCalibration cal;
     cal.CalibModel = cmParabolicIp;
     auto add = [&](TGratLineKind kind, double value, std::vector<TPoint> pts) {
-        TCalibLine &l = cal.CalibData.CalLines[++cal.CalibData.NumCalLines];
+        TCalibLine& l = cal.CalibData.CalLines[++cal.CalibData.NumCalLines];
         l.LineType = kind;
         l.LineValue = value;
-        for (const TPoint &p : pts)
+        for (const TPoint& p : pts)
             l.CalPoints[++l.NumPoints] = p;
     };
     add(gtlParallel, 50, {{0, 100}, {300, 100}, {600, 100}});
@@ -152,7 +152,7 @@ TEST(PositionInMap, InsideStrictlyOutsideOnEdges) {
         bool Inside;
     } cases[] = {{47, 8.5, true}, {46, 8, false}, {48, 8, false},   {47, 7, false},
                  {47, 10, false}, {49, 8, false}, {47, 6.9, false}, {47.999, 9.999, true}};
-    for (const auto &t : cases) {
+    for (const auto& t : cases) {
         SCOPED_TRACE(testing::Message() << t.Lat << " " << t.Lon);
         EXPECT_EQ(PositionInMap(t.Lat, t.Lon, c), t.Inside);
     }
