@@ -1,18 +1,43 @@
-// Geodetic basics: reference ellipsoids and their derived parameters, the hemisphere type and the
-// unit's exception class.
+// Geodetic basics: reference ellipsoids and their derived parameters, the Transverse Mercator
+// projection with the UTM grid built on it, the Universal Polar Stereographic grid, geocentric
+// cartesian coordinates, datum shifts through WGS 84, and a table of countries.
 //
-// The catalogue stores each ellipsoid's semi-major axis a and semi-minor axis b in metres, never the
-// flattening; every derived figure is computed from a and b, so the reciprocal flattening of a
+// The catalogue stores each ellipsoid's semi-major axis a and semi-minor axis b in metres, never
+// the flattening; every derived figure is computed from a and b, so the reciprocal flattening of a
 // catalogue entry is whatever 1/(1 - b/a) gives in double precision (298.257223560493 for WGS 84).
 // A reciprocal flattening of 0 stands for a sphere throughout: the functions return 0 where the
 // formula would give infinity, and accept 0 as input in that sense. Comparisons are exact: -0.0
 // counts as 0, a tiny negative value is negative.
+//
+// Units. Latitudes and longitudes are degrees (north and east positive) everywhere except at the
+// three Transverse Mercator primitives (ArcLengthOfMeridian, LatLongToTM, TMToLatLong) and
+// UTMCentralMeridian, which use radians. Grid coordinates, heights and axes are metres.
+//
+// Transverse Mercator. The projection is the classic series in the third flattening n = (a-b)/(a+b)
+// for the meridian arc and the footpoint latitude, and in powers of the longitude difference up to
+// the eighth (forward) or of x (inverse). On WGS 84 it stays within 0.02 mm of the exact projection
+// inside 3 degrees of the central meridian, the width of a UTM zone; the error grows quickly beyond
+// (about 1 mm at 6 degrees) and the series are undefined at the poles. The functions do not
+// validate their arguments and nothing in this part raises for out-of-range values: a position
+// outside the UTM grid is reported by zone 0 and a blank band.
+//
+// UPS is the ellipsoidal polar stereographic projection about the nearer pole (scale 0.994 at the
+// pole, false easting and northing 2000000 m); its inverse refines the colatitude by at most six
+// Newton steps. Datum shifts use a seven-parameter Helmert transformation (position-vector
+// rotations, linearised) from the source datum to WGS 84 and back into the target datum by the
+// negated parameters of the target; that reverse step is not an exact inverse, which costs
+// millimetres for most datums and up to 9 cm for those with large scale and rotation parameters.
+//
+// Invalid ellipsoid values (outside the enumeration) raise EORVGeoBasicsError "invalid ellipsoid N"
+// rather than reading outside the catalogue.
 #pragma once
 
 #include "kits/core/Orv_orvbase.h"
+#include "platform/shortstring.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace orv {
@@ -105,6 +130,7 @@ struct TGeoEllipsoidAxes {
 // ("gelWGS84", for showing and parsing), the display name, and the axes in metres. Four entries are
 // spheres (gelSphere, gelAuthSph, gelInt24AuthSph, gelPopVisSphere); rows sharing values (GRS 80
 // and CGCS2000, WGS 84 and GEM 10C, Australian National and South American 1969) stay separate.
+// clang-format off
 constexpr std::array<std::string_view, kGeoEllipsoidCount> GeoEllipsoidId = {
     "gelWGS84",
     "gelWGS72",
@@ -296,6 +322,7 @@ constexpr std::array<TGeoEllipsoidAxes, kGeoEllipsoidCount> GeoEllipsoidData = {
     TGeoEllipsoidAxes{6378235.6, 6356560.13971}, // gelHongKong63
     TGeoEllipsoidAxes{6378300.782, 6356566.42744}, // gelNahrwan29
 };
+// clang-format on
 
 static_assert(GeoEllipsoidId.size() == gelNahrwan29 + 1, "one row per TGeoEllipsoid value");
 
@@ -323,5 +350,128 @@ double EllipsoidMinAxFlat(double MajorAxis, double RecipFlat);
 // Raises EORVGeoBasicsError "invalid eccentricity" when e^2 < 0, and also when e^2 > 1, where the
 // ellipsoid would have no real minor axis.
 double EllipsoidMinAxEcc(double MajorAxis, double EccSquared);
+
+// ---------------------------------------------------------------------------------------------
+// Transverse Mercator and UTM
+// ---------------------------------------------------------------------------------------------
+
+// The UTM grid: scale on the central meridian, false easting, and the false northing added in the
+// southern hemisphere (metres).
+constexpr double kUTMScaleFactor = 0.9996;
+constexpr double kUTMFalseEasting = 500000;
+constexpr double kUTMFalseNorthing = 10000000;
+
+// Length of the meridian arc from the equator to Latitude (radians) in metres; negative south.
+double ArcLengthOfMeridian(double Latitude, TGeoEllipsoid Ellipsoid);
+
+// Central meridian of a UTM zone in radians: (6 Zone - 183) degrees for zones 1..60 (zone 1 is
+// -177, zone 60 is 177), 0 for any other zone.
+double UTMCentralMeridian(int32_t Zone);
+
+// Zone (1..60) and latitude band ('C'..'X' without 'I' and 'O') of a position in degrees. Bands are
+// 8 degrees wide and include their lower bound, except X, which spans [72, 84] with 84 included.
+// Zones follow the Norway (32V) and Svalbard (31X, 33X, 35X, 37X) exceptions. Outside latitudes
+// -80..84 and longitudes [-180, 180), or for a NaN, Zone is 0 and Band a blank.
+void GeoToUTMZone(double Latitude, double Longitude, int32_t& Zone, char& Band);
+// The same as text: the zone number followed by the band ("32U", "5Q"), empty outside the grid.
+std::string GeoToUTMZone(double Latitude, double Longitude);
+
+// Projects a position (radians) onto the Transverse Mercator plane about CentralMeridian (radians)
+// without scale factor or false origin: X east and Y north in metres on the ellipsoid, the origin
+// at the equator on the central meridian.
+void LatLongToTM(double Latitude, double Longitude, double CentralMeridian, TGeoEllipsoid Ellipsoid,
+                 double& X, double& Y);
+// The inverse of LatLongToTM: Latitude and Longitude in radians. The longitude is
+// CentralMeridian plus the series' difference, not wrapped.
+void TMToLatLong(double X, double Y, double CentralMeridian, TGeoEllipsoid Ellipsoid,
+                 double& Latitude, double& Longitude);
+
+// UTM coordinates of a position in degrees: the zone from GeoToUTMZone (the band is dropped),
+// Easting = 0.9996 x + 500000 and Northing = 0.9996 y, plus 10000000 when that is negative, so the
+// hemisphere follows from the sign of the scaled northing alone (the equator gets northing 0).
+// Outside the grid Zone is 0 and the position is projected about central meridian 0.
+void LatLongToUTM(double Latitude, double Longitude, TGeoEllipsoid Ellipsoid, int32_t& Zone,
+                  double& Easting, double& Northing);
+// Latitude and longitude in degrees of a UTM position; Southern removes the false northing. A zone
+// outside 1..60 uses central meridian 0; the longitude is not wrapped into -180..180.
+void UTMToLatLong(double Easting, double Northing, int32_t Zone, bool Southern,
+                  TGeoEllipsoid Ellipsoid, double& Latitude, double& Longitude);
+
+// ---------------------------------------------------------------------------------------------
+// Universal Polar Stereographic
+// ---------------------------------------------------------------------------------------------
+
+// The UPS grid: scale at the pole and the false easting and northing (metres).
+constexpr double kUPSScaleFactor = 0.994;
+constexpr double kUPSFalseOrigin = 2000000;
+
+// UPS easting X and northing Y (metres) of a position in degrees about the nearer pole: a latitude
+// of 0 or more is northern. A longitude >= 180 is reduced by 360 and one < -180 raised by 360,
+// once; longitude -180 (after that step) gives X = 2000000 and |longitude| = 90 gives Y = 2000000
+// exactly.
+void LatLongToUPS(double Latitude, double Longitude, TGeoEllipsoid Ellipsoid, double& X, double& Y);
+// Latitude and longitude in degrees of a UPS position in the hemisphere that Southern names. The
+// colatitude is refined by at most 6 Newton steps; the pole itself gives longitude +0.
+void UPSToLatLong(double X, double Y, bool Southern, TGeoEllipsoid Ellipsoid, double& Latitude,
+                  double& Longitude);
+
+// ---------------------------------------------------------------------------------------------
+// Geocentric cartesian coordinates and datum shifts
+// ---------------------------------------------------------------------------------------------
+
+// Earth-centred X, Y, Z in metres (Z to the north pole, X to latitude 0 longitude 0, Y to latitude
+// 0 longitude 90 east) of a position in degrees with an ellipsoidal height in metres.
+void GeoToCartesian(double Latitude, double Longitude, double Height, TGeoEllipsoid Ellipsoid,
+                    double& X, double& Y, double& Z);
+// The inverse by a closed formula without iteration: latitude and longitude (-180, 180] in degrees,
+// height in metres. On a sphere the flattening is taken as 0. On the polar axis (X = Y = 0) the
+// result is latitude +90 or -90 by the sign of Z (+90 for Z = 0), longitude 0, and the height above
+// the pole.
+void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid Ellipsoid, double& Latitude,
+                    double& Longitude, double& Height);
+
+// Number of datums known to HelmertTransform; they are numbered 1..kGeoDatumCount.
+constexpr int32_t kGeoDatumCount = 271;
+
+// Result codes of HelmertTransform.
+constexpr int32_t kHelmertOk = 0;
+constexpr int32_t kHelmertInvalidSource = -1;    // source datum outside 1..271
+constexpr int32_t kHelmertInvalidTarget = -2;    // target datum outside 1..271
+constexpr int32_t kHelmertInvalidLatitude = -3;  // latitude outside -90..90
+constexpr int32_t kHelmertInvalidLongitude = -4; // longitude outside -180..180
+
+// Shifts a position (degrees, ellipsoidal height in metres) from datum SourceDatum to datum
+// TargetDatum through WGS 84. The checks run in the order of the codes above and a later failure
+// overwrites an earlier one, so the last failing check's code is returned; the bounds themselves
+// are valid. With both datum numbers valid the shift is computed even when the latitude or the
+// longitude is out of range; with either number invalid the outputs are left unchanged.
+int32_t HelmertTransform(int32_t SourceDatum, double Latitude, double Longitude, double Height,
+                         int32_t TargetDatum, double& NewLatitude, double& NewLongitude,
+                         double& NewHeight);
+
+// ---------------------------------------------------------------------------------------------
+// Countries
+// ---------------------------------------------------------------------------------------------
+
+// One country or territory: its codes (lower case), an approximate central point, and its capital
+// with position and altitude. Positions are degrees, the altitude metres; Capital is empty where
+// there is none.
+struct TCountryData {
+    TShortString<40> Name; // alternatives separated by a semicolon ("Burma;Myanmar")
+    TShortString<2> Fips10;
+    TShortString<2> ISO3166_2; // two-letter ISO 3166-1 code
+    TShortString<3> ISO3166_3; // three-letter ISO 3166-1 code
+    double CLat;
+    double CLong;
+    TShortString<31> Capital;
+    double CapLat;
+    double CapLong;
+    int32_t CapAlt;
+};
+
+constexpr int kCountryCount = 231;
+
+// The countries in alphabetical order of Name (ignoring case), numbered from 0.
+extern const std::array<TCountryData, kCountryCount> CountryData;
 
 } // namespace orv

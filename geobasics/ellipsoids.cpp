@@ -1,18 +1,21 @@
 // Derived parameters of reference ellipsoids, transcribed from their defining formulas.
-#include "geobasics/Orv_geobasics.h"
+#include "geobasics/GeoBasicsInternal.h"
 
 #include <cmath>
+#include <string>
 
 namespace orv {
 
-namespace {
-const TGeoEllipsoidAxes& Axes(TGeoEllipsoid Ellipsoid) {
-    return GeoEllipsoidData.at(static_cast<size_t>(Ellipsoid));
+namespace geobasics_internal {
+void RaiseInvalidEllipsoid(TGeoEllipsoid Ellipsoid) {
+    throw EORVGeoBasicsError("invalid ellipsoid " + std::to_string(static_cast<int>(Ellipsoid)));
 }
-} // namespace
+} // namespace geobasics_internal
+
+using geobasics_internal::EllipsoidAxes;
 
 double GeoEllEccSquared(TGeoEllipsoid Ellipsoid) {
-    const auto& e = Axes(Ellipsoid);
+    const auto& e = EllipsoidAxes(Ellipsoid);
     return 1.0 - (e.MinorAxis * e.MinorAxis) / (e.MajorAxis * e.MajorAxis);
 }
 
@@ -30,7 +33,7 @@ double GeoEllEccSquared(double RecipFlat) {
 }
 
 double RecipFlattening(TGeoEllipsoid Ellipsoid) {
-    const auto& e = Axes(Ellipsoid);
+    const auto& e = EllipsoidAxes(Ellipsoid);
     return RecipFlattening(e.MajorAxis, e.MinorAxis);
 }
 

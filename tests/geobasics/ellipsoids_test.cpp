@@ -1,4 +1,5 @@
 // The ellipsoid catalogue and its derived parameters, compared exactly.
+#include "geobasics/GeoTestUtil.h"
 #include "geobasics/Orv_geobasics.h"
 
 #include <cmath>
@@ -6,17 +7,7 @@
 #include <limits>
 
 using namespace orv;
-
-namespace {
-template <typename F> std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const EORVGeoBasicsError& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-} // namespace
+using orvtest::MessageOf;
 
 TEST(Ellipsoids, CatalogueRowsAndIdentifiers) {
     static_assert(sizeof(TGeoEllipsoid) == 1 && gelNahrwan29 == 60);
@@ -31,7 +22,8 @@ TEST(Ellipsoids, CatalogueRowsAndIdentifiers) {
     // Identifiers are unique and spelled like C++ identifiers of the enumeration.
     for (int i = 0; i < kGeoEllipsoidCount; ++i)
         for (int j = i + 1; j < kGeoEllipsoidCount; ++j)
-            EXPECT_NE(GeoEllipsoidId[static_cast<size_t>(i)], GeoEllipsoidId[static_cast<size_t>(j)]);
+            EXPECT_NE(GeoEllipsoidId[static_cast<size_t>(i)],
+                      GeoEllipsoidId[static_cast<size_t>(j)]);
     const TGeoEllipsoid spheres[] = {gelSphere, gelAuthSph, gelInt24AuthSph, gelPopVisSphere};
     for (auto s : spheres) {
         EXPECT_EQ(GeoEllipsoidData[s].MajorAxis, GeoEllipsoidData[s].MinorAxis);
@@ -85,6 +77,9 @@ TEST(Ellipsoids, InvalidArgumentsRaiseWithTheirMessages) {
               "invalid reciprocal flattening");
     EXPECT_EQ(MessageOf([] { EllipsoidMinAxEcc(6378137, -1e-300); }), "invalid eccentricity");
     EXPECT_EQ(MessageOf([] { EllipsoidMinAxEcc(6378137, 1.5); }), "invalid eccentricity");
+    // A value outside the enumeration is refused rather than read outside the catalogue.
+    EXPECT_EQ(MessageOf([] { RecipFlattening(static_cast<TGeoEllipsoid>(61)); }),
+              "invalid ellipsoid 61");
     // The flattening overload of GeoEllEccSquared does not check its argument.
     EXPECT_EQ(GeoEllEccSquared(-1.0), 2.0 * -1.0 - 1.0);
     // The error is one of the library's exceptions.
