@@ -10,13 +10,17 @@ namespace orv {
 // TGraphic
 // ---------------------------------------------------------------------------------------------
 
-void TGraphic::LoadFromFile(const std::string& FileName) {
+void ReadGraphicFile(const std::string& FileName, const std::function<void(TStream&)>& Read) {
     TFileStream stream(FileName, fmOpenRead);
     try {
-        LoadFromStream(stream);
+        Read(stream);
     } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic("\"" + FileName + "\": " + e.Message());
+        e.RaiseForFile(FileName);
     }
+}
+
+void TGraphic::LoadFromFile(const std::string& FileName) {
+    ReadGraphicFile(FileName, [this](TStream& Stream) { LoadFromStream(Stream); });
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) const {
@@ -73,8 +77,8 @@ int TPaletteMatcher::Index(uint32_t Value) {
     int bestDistance = 1 << 30;
     for (size_t i = 0; i < FPalette.size(); ++i) {
         const uint32_t p = FPalette[i];
-        const int dr = r - static_cast<int>(p >> 16 & 0xFF), dg = g - static_cast<int>(p >> 8 & 0xFF),
-                  db = b - static_cast<int>(p & 0xFF);
+        const int dr = r - static_cast<int>(p >> 16 & 0xFF),
+                  dg = g - static_cast<int>(p >> 8 & 0xFF), db = b - static_cast<int>(p & 0xFF);
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
             bestDistance = distance;

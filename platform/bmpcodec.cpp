@@ -32,7 +32,9 @@ namespace {
     throw EInvalidGraphic("Bitmap image is not valid: " + Reason);
 }
 
-uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | P[1] << 8); }
+uint16_t Get16(const uint8_t* P) {
+    return static_cast<uint16_t>(P[0] | P[1] << 8);
+}
 uint32_t Get32(const uint8_t* P) {
     return static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 |
            static_cast<uint32_t>(P[2]) << 16 | static_cast<uint32_t>(P[3]) << 24;
@@ -57,7 +59,8 @@ struct TChannel {
         if (Mask == 0)
             return c;
         if (BitCount < 32 && (Mask >> BitCount) != 0)
-            Invalid("bit field mask " + IntToStr(Mask) + " exceeds " + IntToStr(BitCount) + " bits");
+            Invalid("bit field mask " + IntToStr(Mask) + " exceeds " + IntToStr(BitCount) +
+                    " bits");
         c.Mask = Mask;
         c.Shift = std::countr_zero(Mask);
         c.Bits = std::popcount(Mask);
@@ -153,13 +156,16 @@ THeader ParseHeader(const uint8_t* File, uint32_t InfoSize, const uint8_t* Info)
     return h;
 }
 
-int64_t RowStride(int64_t Width, int BitCount) { return (Width * BitCount + 31) / 32 * 4; }
+int64_t RowStride(int64_t Width, int BitCount) {
+    return (Width * BitCount + 31) / 32 * 4;
+}
 
-// Decodes run-length data of 8 (Nibbles false) or 4 bits per pixel into palette indices, rows
-// bottom-up. Returns the index image.
-std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, int64_t Height,
-                               bool Nibbles) {
-    std::vector<uint8_t> indices(static_cast<size_t>(Width * Height), 0);
+// Decodes run-length data of 8 (Nibbles false) or 4 bits per pixel. Put(x, y, index) stores a
+// pixel of file row y (counted from the bottom); pixels the data skips keep their value.
+template <class F>
+void DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, int64_t Height, bool Nibbles,
+               F&& Put) {
+
     size_t pos = 0;
     int64_t x = 0, y = 0;
     auto need = [&](size_t n) {
@@ -169,7 +175,7 @@ std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, 
     auto put = [&](uint8_t index) {
         if (x >= Width || y >= Height)
             Invalid("the RLE data writes outside the image at row " + IntToStr(y));
-        indices[static_cast<size_t>(y * Width + x)] = index;
+        Put(x, y, index);
         ++x;
     };
     while (y < Height) {
@@ -199,7 +205,6 @@ std::vector<uint8_t> DecodeRLE(const uint8_t* Data, size_t Size, int64_t Width, 
             pos += bytes + (bytes & 1);
         }
     }
-    return indices;
 }
 
 TPixelFormat IndexedFormat(int BitCount) {
@@ -233,8 +238,9 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     const int64_t stride = RowStride(h.Width, h.BitCount);
     int64_t dataSize;
     if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
-        dataSize = h.DataSize != 0 ? h.DataSize : Stream.Size() - Stream.Position() -
-                                                      (h.PixelOffset - static_cast<int64_t>(headerEnd));
+        dataSize = h.DataSize != 0 ? h.DataSize
+                                   : Stream.Size() - Stream.Position() -
+                                         (h.PixelOffset - static_cast<int64_t>(headerEnd));
         if (dataSize < 2)
             Invalid("the RLE data is missing");
     } else {
@@ -245,7 +251,8 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     const int64_t available = Stream.Size() - Stream.Position();
     if (restSize > available)
         Invalid("the pixel data is truncated (needs " + IntToStr(dataSize) + " bytes, " +
-                IntToStr(std::max<int64_t>(available - (h.PixelOffset - static_cast<int64_t>(headerEnd)), 0)) +
+                IntToStr(std::max<int64_t>(
+                    available - (h.PixelOffset - static_cast<int64_t>(headerEnd)), 0)) +
                 " available)");
     std::vector<uint8_t> rest(static_cast<size_t>(restSize));
     ReadExactly(Stream, rest.data(), restSize, "the pixel data");
@@ -285,14 +292,12 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 
     if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
         format = IndexedFormat(h.BitCount);
-        const std::vector<uint8_t> indices = DecodeRLE(pixelData, static_cast<size_t>(dataSize), h.Width,
-                                                       h.Height, h.Compression == BI_RLE4);
-        for (int64_t r = 0; r < h.Height; ++r) {
-            uint32_t* out = destRow(r);
-            for (int64_t x = 0; x < h.Width; ++x)
-                out[x] = color(indices[static_cast<size_t>(r * h.Width + x)]);
-            rowDone(r + 1);
-        }
+        // Skipped pixels have the first palette colour.
+        std::fill(pixels.begin(), pixels.end(), color(0));
+        DecodeRLE(pixelData, static_cast<size_t>(dataSize), h.Width, h.Height,
+                  h.Compression == BI_RLE4,
+                  [&](int64_t X, int64_t Row, uint8_t Index) { destRow(Row)[X] = color(Index); });
+        rowDone(h.Height);
     } else {
         TChannel red, green, blue;
         if (h.BitCount == 16 || h.BitCount == 32) {
@@ -335,8 +340,8 @@ void TBitmap::LoadFromStream(TStream& Stream) {
                 break;
             case 24:
                 for (int64_t x = 0; x < h.Width; ++x)
-                    out[x] = static_cast<uint32_t>(in[3 * x + 2]) << 16 | in[3 * x + 1] << 8 |
-                             in[3 * x];
+                    out[x] =
+                        static_cast<uint32_t>(in[3 * x + 2]) << 16 | in[3 * x + 1] << 8 | in[3 * x];
                 break;
             case 32:
                 for (int64_t x = 0; x < h.Width; ++x) {
@@ -418,7 +423,8 @@ void TBitmap::SaveToStream(TStream& Stream) const {
             for (int32_t x = 0; x < FWidth; x += perByte) {
                 uint8_t byte = 0;
                 for (int k = 0; k < perByte && x + k < FWidth; ++k)
-                    byte |= static_cast<uint8_t>(matcher.Index(row[x + k]) << (8 - bitCount * (k + 1)));
+                    byte |=
+                        static_cast<uint8_t>(matcher.Index(row[x + k]) << (8 - bitCount * (k + 1)));
                 out.push_back(byte);
             }
             break;

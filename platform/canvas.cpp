@@ -53,9 +53,13 @@ void TFont::SetName(const std::string& Value) {
     FEscapement = 0;
 }
 
-int32_t TFont::Size() const { return -MulDiv(FHeight, 72, 96); }
+int32_t TFont::Size() const {
+    return -MulDiv(FHeight, 72, 96);
+}
 
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, 96, 72)); }
+void TFont::SetSize(int32_t Value) {
+    SetHeight(-MulDiv(Value, 96, 72));
+}
 
 void TFont::SetHeight(int32_t Value) {
     FHeight = Value;
@@ -83,10 +87,9 @@ TLogFont TFont::LogFont() const {
 void TFont::SetLogFont(const TLogFont& Value) {
     FName = Value.lfFaceName;
     FHeight = Value.lfHeight != 0 ? Value.lfHeight : -11;
-    FStyle = static_cast<TFontStyles>((Value.lfWeight >= 600 ? fsBold : 0) |
-                                      (Value.lfItalic ? fsItalic : 0) |
-                                      (Value.lfUnderline ? fsUnderline : 0) |
-                                      (Value.lfStrikeOut ? fsStrikeOut : 0));
+    FStyle = static_cast<TFontStyles>(
+        (Value.lfWeight >= 600 ? fsBold : 0) | (Value.lfItalic ? fsItalic : 0) |
+        (Value.lfUnderline ? fsUnderline : 0) | (Value.lfStrikeOut ? fsStrikeOut : 0));
     FEscapement = Value.lfEscapement % 3600;
 }
 
@@ -103,11 +106,11 @@ struct TDashPattern {
     int Period;
 };
 constexpr std::array<TDashPattern, 5> DashPatterns = {{
-    {{1}, 1, 1},                   // psSolid
-    {{18, 6}, 2, 24},              // psDash
-    {{3, 3}, 2, 6},                // psDot
-    {{9, 6, 3, 6}, 4, 24},         // psDashDot
-    {{9, 3, 3, 3, 3, 3}, 6, 24},   // psDashDotDot
+    {{1}, 1, 1},                 // psSolid
+    {{18, 6}, 2, 24},            // psDash
+    {{3, 3}, 2, 6},              // psDot
+    {{9, 6, 3, 6}, 4, 24},       // psDashDot
+    {{9, 3, 3, 3, 3, 3}, 6, 24}, // psDashDotDot
 }};
 
 bool DashOn(TPenStyle Style, int64_t Phase) {
@@ -213,13 +216,15 @@ void WideStroke(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Width, i
     }
 }
 
-// Row intervals [x0, x1) per row, for figures whose pen and fill must not overlap.
+// Row intervals [x0, x1) for rows Top..Bottom-1, for figures whose pen and fill must not overlap.
 class TRowSpans {
 public:
-    TRowSpans(int32_t Height) : FRows(static_cast<size_t>(std::max(Height, 0))) {}
+    TRowSpans(int32_t Top, int32_t Bottom)
+        : FTop(Top), FRows(static_cast<size_t>(std::max(Bottom - Top, 0))) {}
     void Add(int64_t Y, int64_t X0, int64_t X1) {
-        if (Y >= 0 && Y < static_cast<int64_t>(FRows.size()) && X0 < X1)
-            FRows[static_cast<size_t>(Y)].push_back({X0, X1});
+        const int64_t row = Y - FTop;
+        if (row >= 0 && row < static_cast<int64_t>(FRows.size()) && X0 < X1)
+            FRows[static_cast<size_t>(row)].push_back({X0, X1});
     }
     // Sorts and merges the intervals of every row.
     void Normalize() {
@@ -236,18 +241,20 @@ public:
         }
     }
     const std::vector<std::pair<int64_t, int64_t>>& Row(int32_t Y) const {
-        return FRows[static_cast<size_t>(Y)];
+        return FRows[static_cast<size_t>(Y - FTop)];
     }
-    int32_t Height() const { return static_cast<int32_t>(FRows.size()); }
+    int32_t Top() const { return FTop; }
+    int32_t Bottom() const { return FTop + static_cast<int32_t>(FRows.size()); }
 
 private:
+    int32_t FTop;
     std::vector<std::vector<std::pair<int64_t, int64_t>>> FRows;
 };
 
 // Draws the spans of Fill less those of Pen (both normalised) with Op.
 void DrawDifference(TRaster& Raster, const TRowSpans& Fill, const TRowSpans& Pen,
                     const TPixelOp& Op) {
-    for (int32_t y = 0; y < Fill.Height(); ++y) {
+    for (int32_t y = Fill.Top(); y < Fill.Bottom(); ++y) {
         const auto& holes = Pen.Row(y);
         size_t h = 0;
         for (auto [x0, x1] : Fill.Row(y)) {
@@ -264,7 +271,7 @@ void DrawDifference(TRaster& Raster, const TRowSpans& Fill, const TRowSpans& Pen
 }
 
 void DrawSpans(TRaster& Raster, const TRowSpans& Spans, const TPixelOp& Op) {
-    for (int32_t y = 0; y < Spans.Height(); ++y)
+    for (int32_t y = Spans.Top(); y < Spans.Bottom(); ++y)
         for (auto [x0, x1] : Spans.Row(y))
             Raster.HSpan(y, x0, x1, Op);
 }
@@ -345,8 +352,8 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     const bool fill = FBrush.Style() != bsClear;
     if (FPen.Style() == psClear) {
         if (fill)
-            for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height());
-                 ++y)
+            for (int64_t y = std::max<int64_t>(top, 0);
+                 y < std::min<int64_t>(bottom, raster.Height()); ++y)
                 raster.HSpan(static_cast<int32_t>(y), left, right, brushOp);
         return;
     }
@@ -366,9 +373,12 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     } else {
         // A wide pen: bands of w pixels inside the box.
         const TPixelOp penOp = TPixelOp::Make(FPen.Mode(), ColorToPixel(FPen.Color()));
-        const int64_t innerTop = std::min(top + w, bottom), innerBottom = std::max(bottom - w, innerTop);
-        const int64_t innerLeft = std::min(left + w, right), innerRight = std::max(right - w, innerLeft);
-        for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height()); ++y) {
+        const int64_t innerTop = std::min(top + w, bottom),
+                      innerBottom = std::max(bottom - w, innerTop);
+        const int64_t innerLeft = std::min(left + w, right),
+                      innerRight = std::max(right - w, innerLeft);
+        for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, raster.Height());
+             ++y) {
             const int32_t row = static_cast<int32_t>(y);
             if (y < innerTop || y >= innerBottom) {
                 raster.HSpan(row, left, right, penOp);
@@ -435,9 +445,20 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
         return;
     TRaster raster(FBitmap);
     const bool fill = FBrush.Style() != bsClear;
-    TRowSpans penSpans(raster.Height()), fillSpans(raster.Height());
+    // Rows the figure can touch: the points' extent, widened by a wide pen, inside the bitmap.
+    int64_t top = Points[0].Y, bottom = Points[0].Y;
+    for (const TPoint& p : Points) {
+        top = std::min<int64_t>(top, p.Y);
+        bottom = std::max<int64_t>(bottom, p.Y);
+    }
+    const int64_t reach = FPen.Width() / 2 + 1;
+    const auto rowTop = static_cast<int32_t>(std::clamp<int64_t>(top - reach, 0, raster.Height()));
+    const auto rowBottom =
+        static_cast<int32_t>(std::clamp<int64_t>(bottom + reach + 1, 0, raster.Height()));
+    TRowSpans penSpans(rowTop, rowBottom), fillSpans(rowTop, rowBottom);
     if (FPen.Style() != psClear) {
-        const bool styled = FPen.Width() <= 1 && FPen.Style() >= psDash && FPen.Style() <= psDashDotDot;
+        const bool styled =
+            FPen.Width() <= 1 && FPen.Style() >= psDash && FPen.Style() <= psDashDotDot;
         int64_t phase = 0;
         for (size_t i = 0; i < Points.size(); ++i) {
             const TPoint a = Points[i], b = Points[(i + 1) % Points.size()];

@@ -40,17 +40,28 @@ struct TFamilyAlias {
     const char* Generic;
 };
 constexpr std::array<TFamilyAlias, 22> FamilyAliases = {{
-    {"ms sans serif", "sans-serif"},       {"microsoft sans serif", "sans-serif"},
-    {"ms shell dlg", "sans-serif"},        {"ms shell dlg 2", "sans-serif"},
-    {"arial", "sans-serif"},               {"tahoma", "sans-serif"},
-    {"verdana", "sans-serif"},             {"segoe ui", "sans-serif"},
-    {"helvetica", "sans-serif"},           {"system", "sans-serif"},
-    {"small fonts", "sans-serif"},         {"times new roman", "serif"},
-    {"ms serif", "serif"},                 {"times", "serif"},
-    {"georgia", "serif"},                  {"courier new", "monospace"},
-    {"courier", "monospace"},              {"consolas", "monospace"},
-    {"lucida console", "monospace"},       {"fixedsys", "monospace"},
-    {"terminal", "monospace"},             {"arial narrow", "sans-serif"},
+    {"ms sans serif", "sans-serif"},
+    {"microsoft sans serif", "sans-serif"},
+    {"ms shell dlg", "sans-serif"},
+    {"ms shell dlg 2", "sans-serif"},
+    {"arial", "sans-serif"},
+    {"tahoma", "sans-serif"},
+    {"verdana", "sans-serif"},
+    {"segoe ui", "sans-serif"},
+    {"helvetica", "sans-serif"},
+    {"system", "sans-serif"},
+    {"small fonts", "sans-serif"},
+    {"times new roman", "serif"},
+    {"ms serif", "serif"},
+    {"times", "serif"},
+    {"georgia", "serif"},
+    {"courier new", "monospace"},
+    {"courier", "monospace"},
+    {"consolas", "monospace"},
+    {"lucida console", "monospace"},
+    {"fixedsys", "monospace"},
+    {"terminal", "monospace"},
+    {"arial narrow", "sans-serif"},
 }};
 
 const char* GenericFamily(const std::string& Name) {
@@ -61,34 +72,42 @@ const char* GenericFamily(const std::string& Name) {
     return "sans-serif";
 }
 
-FT_Library Library() {
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            throw EInvalidGraphicOperation("Cannot initialise the font renderer");
-        return l;
-    }();
-    return library;
-}
+} // namespace
 
-// Faces opened from files, shared by every family name that resolves to them.
-std::map<std::pair<std::string, int>, FT_Face>& OpenFaces() {
-    static std::map<std::pair<std::string, int>, FT_Face> faces;
-    return faces;
-}
+struct TFontEngine::TState {
+    FT_Library Library = nullptr;
+    FcConfig* Config = nullptr;
+    // Faces opened from files, shared by every family name that resolves to them.
+    std::map<std::pair<std::string, int>, FT_Face> OpenFaces;
+    // Resolved fonts per (family name, bold/italic bits).
+    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> Resolved;
 
-// Resolved fonts per (family name, bold/italic bits).
-std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>>& ResolvedFonts() {
-    static std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> fonts;
-    return fonts;
-}
+    ~TState() {
+        Resolved.clear();
+        for (auto& entry : OpenFaces)
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        if (Library != nullptr)
+            FT_Done_FreeType(Library);
+        if (Config != nullptr) {
+            FcConfigDestroy(Config);
+            FcFini();
+        }
+    }
 
-std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style);
+};
+
+std::unique_ptr<TFontFace> TFontEngine::TState::Resolve(const std::string& Name,
+                                                        TFontStyles Style) {
+    if (Library == nullptr && FT_Init_FreeType(&Library) != 0)
+        throw EInvalidGraphicOperation("Cannot initialise the font renderer");
+    if (Config == nullptr)
+        Config = FcInitLoadConfigAndFonts();
+    FcConfig* config = Config;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(GenericFamily(Name)));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(GenericFamily(Name)));
     FcPatternAddInteger(pattern, FC_WEIGHT, (Style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, (Style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -109,8 +128,8 @@ std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
     if (path.empty())
         throw EInvalidGraphicOperation("No font available for the family \"" + Name + "\"");
 
-    FT_Face& face = OpenFaces()[{path, index}];
-    if (face == nullptr && FT_New_Face(Library(), path.c_str(), index, &face) != 0) {
+    FT_Face& face = OpenFaces[{path, index}];
+    if (face == nullptr && FT_New_Face(Library, path.c_str(), index, &face) != 0) {
         face = nullptr;
         throw EInvalidGraphicOperation("Cannot open the font file \"" + path + "\"");
     }
@@ -121,16 +140,22 @@ std::unique_ptr<TFontFace> Resolve(const std::string& Name, TFontStyles Style) {
     return font;
 }
 
+namespace {
+
+// Larger fonts are drawn at this em size.
+constexpr int32_t MaxPixelSize = 4096;
+
 // The em size in pixels of a font height (negative: em height; positive: cell height).
 int32_t PixelSize(FT_Face Face, int32_t Height) {
     if (Height < 0)
-        return -Height;
+        return Height < -MaxPixelSize ? MaxPixelSize : -Height;
     if (Height == 0)
         return 11;
     const int64_t cell = static_cast<int64_t>(Face->ascender) - Face->descender;
     if (cell <= 0)
-        return Height;
-    return std::max<int32_t>(1, static_cast<int32_t>((static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) / cell));
+        return std::min(Height, MaxPixelSize);
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        (static_cast<int64_t>(Height) * Face->units_per_EM + cell / 2) / cell, 1, MaxPixelSize));
 }
 
 void LoadGlyph(TFontFace& Font, uint32_t CodePoint, FT_Int32 Flags) {
@@ -165,7 +190,9 @@ void CopySlot(FT_GlyphSlot Slot, TGlyphImage& Out) {
 
 } // namespace
 
-TFontEngine::TFontEngine() = default;
+TFontEngine::TFontEngine() : FState(std::make_unique<TState>()) {}
+
+TFontEngine::~TFontEngine() = default;
 
 TFontEngine& TFontEngine::Instance() {
     static TFontEngine engine;
@@ -173,11 +200,11 @@ TFontEngine& TFontEngine::Instance() {
 }
 
 TFontFace& TFontEngine::Select(const TFont& Font) {
-    auto& slot = ResolvedFonts()[{Font.Name(), Font.Style() & (fsBold | fsItalic)}];
+    auto& slot = FState->Resolved[{Font.Name(), Font.Style() & (fsBold | fsItalic)}];
     if (!slot)
-        slot = Resolve(Font.Name(), Font.Style());
+        slot = FState->Resolve(Font.Name(), Font.Style());
     TFontFace& face = *slot;
-    const int32_t size = std::min(PixelSize(face.Face, Font.Height()), 4096);
+    const int32_t size = PixelSize(face.Face, Font.Height());
     if (face.Face->size->metrics.y_ppem != size || face.PixelSize != size) {
         FT_Set_Pixel_Sizes(face.Face, 0, static_cast<FT_UInt>(size));
         face.PixelSize = size;
@@ -192,11 +219,13 @@ TFontMetrics TFontEngine::Metrics(TFontFace& Face) {
     metrics.Ascent = static_cast<int32_t>((m.ascender + 63) >> 6);
     metrics.Descent = static_cast<int32_t>((-m.descender + 63) >> 6);
     const double scale = static_cast<double>(m.y_ppem) / face->units_per_EM;
-    metrics.LineThickness = std::max(1, static_cast<int32_t>(std::lround(face->underline_thickness * scale)));
-    metrics.UnderlinePosition = std::max(1, static_cast<int32_t>(std::lround(-face->underline_position * scale)));
+    metrics.LineThickness =
+        std::max(1, static_cast<int32_t>(std::lround(face->underline_thickness * scale)));
+    metrics.UnderlinePosition =
+        std::max(1, static_cast<int32_t>(std::lround(-face->underline_position * scale)));
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const double strike = os2 != nullptr && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                                          : face->units_per_EM * 0.25;
+                                                                        : face->units_per_EM * 0.25;
     metrics.StrikeOutPosition = -static_cast<int32_t>(std::lround(strike * scale));
     return metrics;
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -50,9 +51,15 @@ public:
     void RotatedGlyph(TFontFace& Face, uint32_t CodePoint, double Angle, int32_t DeltaX,
                       int32_t DeltaY, TGlyphImage& Out);
 
+    ~TFontEngine();
+    TFontEngine(const TFontEngine&) = delete;
+    TFontEngine& operator=(const TFontEngine&) = delete;
+
 private:
     TFontEngine();
+    struct TState; // the libraries' handles, the open faces and the caches
     std::mutex FLock;
+    std::unique_ptr<TState> FState;
 };
 
 // Decodes UTF-8 into code points; invalid bytes become U+FFFD.

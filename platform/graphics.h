@@ -9,9 +9,9 @@
 //     exclusive);
 //   - everything is clipped to the bitmap; nothing outside it is touched.
 //
-// Text glossary: the *origin* of a text is the top-left corner of its unrotated cell; the *baseline*
-// lies Ascent pixels below it; each glyph moves the pen along the baseline by its *advance*.
-// TextWidth is the sum of the advances, TextHeight the cell height (ascent + descent).
+// Text glossary: the *origin* of a text is the top-left corner of its unrotated cell; the
+// *baseline* lies Ascent pixels below it; each glyph moves the pen along the baseline by its
+// *advance*. TextWidth is the sum of the advances, TextHeight the cell height (ascent + descent).
 #pragma once
 
 #include "platform/classes.h"
@@ -34,6 +34,10 @@ namespace orv {
 class EInvalidGraphic : public Exception {
 public:
     using Exception::Exception;
+    // Raises the same error, as the same class, with "FILENAME": before its message.
+    [[noreturn]] virtual void RaiseForFile(const std::string& FileName) const {
+        throw EInvalidGraphic("\"" + FileName + "\": " + Message());
+    }
 };
 
 // An operation a graphic cannot perform (a bitmap size beyond the limit, no usable font).
@@ -51,10 +55,11 @@ constexpr int64_t MaxBitmapPixels = int64_t(1) << 28;
 
 enum TProgressStage : uint8_t { psStarting, psRunning, psEnding };
 
-// Raised while an image is loaded (and while a JPEG is written): psStarting with 0, psRunning as the
-// percentage grows, psEnding with 100. R is the image's rectangle.
-using TProgressEvent = std::function<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
-                                          bool RedrawNow, const TRect& R, const std::string& Msg)>;
+// Raised while an image is loaded (and while a JPEG is written): psStarting with 0, psRunning as
+// the percentage grows, psEnding with 100. R is the image's rectangle.
+using TProgressEvent =
+    std::function<void(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                       const TRect& R, const std::string& Msg)>;
 
 class TGraphic : public TPersistent {
 public:
@@ -81,7 +86,15 @@ protected:
 // Pen, brush, font
 // ---------------------------------------------------------------------------------------------
 
-enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TPenStyle : uint8_t {
+    psSolid,
+    psDash,
+    psDot,
+    psDashDot,
+    psDashDotDot,
+    psClear,
+    psInsideFrame
+};
 
 // The 16 ways of combining the pen (P) with the pixel (D), bitwise on the colour value.
 enum TPenMode : uint8_t {
@@ -231,7 +244,6 @@ enum TStretchMode : int32_t {
 };
 
 class TBitmap;
-class TFontEngine;
 
 // Draws on a bitmap. The canvas belongs to its bitmap (TBitmap::Canvas) and lives as long as it.
 class TCanvas : public TPersistent {
@@ -263,15 +275,15 @@ public:
     // is not changed.
     void Polyline(const std::vector<TPoint>& Points);
 
-    // Outline (pen) and interior (brush unless clear) of the box X1..X2-1, Y1..Y2-1; the corners may
-    // come in any order. A pen wider than 1 lies inside the box.
+    // Outline (pen) and interior (brush unless clear) of the box X1..X2-1, Y1..Y2-1; the corners
+    // may come in any order. A pen wider than 1 lies inside the box.
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
     // The ellipse inscribed in the box X1..X2-1, Y1..Y2-1, outlined and filled like Rectangle.
     void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
-    // A closed polygon: the interior (pixel centres inside, even-odd rule, edges on the left and top
-    // included) in the brush, the closed outline in the pen; every pixel is written once.
+    // A closed polygon: the interior (pixel centres inside, even-odd rule, edges on the left and
+    // top included) in the brush, the closed outline in the pen; every pixel is written once.
     void Polygon(const std::vector<TPoint>& Points);
     // Fills R with the brush in copy mode (ignores the pen); nothing when the brush is clear.
     void FillRect(const TRect& R);
@@ -279,7 +291,8 @@ public:
     void FrameRect(const TRect& R);
 
     // Text with its origin at (X, Y), rotated by the font's orientation about that point. With a
-    // solid brush the cell behind the text is first filled with the brush colour.
+    // solid brush the cell behind the text is first filled with the brush colour (copy mode; the
+    // pen mode does not apply to text). The pen moves to (X + TextWidth(Text), Y).
     void TextOut(int32_t X, int32_t Y, const std::string& Text);
     // Measures in the current font (unrotated): sum of advances, and cell height.
     int32_t TextWidth(const std::string& Text);
@@ -320,7 +333,17 @@ private:
 //   pf15bit                 5 bits per channel, expanded by repeating the top bits (black and white
 //                           stay exact);  pf16bit  5-6-5 bits, expanded the same way;
 //   pf24bit, pf32bit, pfDevice, pfCustom  exact.
-enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TPixelFormat : uint8_t {
+    pfDevice,
+    pf1bit,
+    pf4bit,
+    pf8bit,
+    pf15bit,
+    pf16bit,
+    pf24bit,
+    pf32bit,
+    pfCustom
+};
 
 class TBitmap : public TGraphic {
 public:
@@ -357,9 +380,10 @@ public:
         return FPixels.data() + static_cast<size_t>(Y) * FWidth;
     }
 
-    // BMP files: 1, 4, 8, 16 (5-5-5 and bit fields), 24 and 32 bits, bottom-up and top-down, RLE4 and
-    // RLE8 are read; the pixel format follows the file. Written as: pf1bit, pf4bit, pf8bit with the
-    // palette; pf15bit 16-bit 5-5-5; pf16bit 16-bit 5-6-5 bit fields; pf32bit 32 bits; others 24.
+    // BMP files: 1, 4, 8, 16 (5-5-5 and bit fields), 24 and 32 bits, bottom-up and top-down, RLE4
+    // and RLE8 are read; the pixel format follows the file. Written as: pf1bit, pf4bit, pf8bit with
+    // the palette; pf15bit 16-bit 5-5-5; pf16bit 16-bit 5-6-5 bit fields; pf32bit 32 bits;
+    // others 24.
     void LoadFromStream(TStream& Stream) override;
     void SaveToStream(TStream& Stream) const override;
     using TGraphic::LoadFromFile;
@@ -393,6 +417,8 @@ private:
 constexpr uint32_t ColorToPixel(TColor C) {
     return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
 }
-constexpr TColor PixelToColor(uint32_t P) { return ColorToPixel(P); }
+constexpr TColor PixelToColor(uint32_t P) {
+    return ColorToPixel(P);
+}
 
 } // namespace orv

@@ -24,6 +24,9 @@ struct TBitmapAccess {
     }
 };
 
+// Opens FileName and reads it with Read; an invalid image is raised again with the file name.
+void ReadGraphicFile(const std::string& FileName, const std::function<void(TStream&)>& Read);
+
 // Raises EInvalidGraphicOperation when a bitmap of Width x Height may not be created.
 void CheckBitmapSize(int64_t Width, int64_t Height);
 
@@ -33,7 +36,9 @@ const std::vector<uint32_t>& VGAPalette();
 const std::vector<uint32_t>& DefaultPalette256();
 
 // Expansion of n-bit channel values to 8 bits by repeating the top bits.
-constexpr uint32_t Quantize555(uint32_t V) { return (V & 0xF8F8F8) | ((V >> 5) & 0x070707); }
+constexpr uint32_t Quantize555(uint32_t V) {
+    return (V & 0xF8F8F8) | ((V >> 5) & 0x070707);
+}
 constexpr uint32_t Quantize565(uint32_t V) {
     return (V & 0xF8FCF8) | ((V >> 5) & 0x070007) | ((V >> 6) & 0x000300);
 }
@@ -129,8 +134,12 @@ bool EllipseRow(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, int64_t Y, int64
 
 namespace detail {
 // floor(A / B) for B > 0.
-constexpr int64_t FloorDiv(int64_t A, int64_t B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
-constexpr int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
+constexpr int64_t FloorDiv(int64_t A, int64_t B) {
+    return A >= 0 ? A / B : -((-A + B - 1) / B);
+}
+constexpr int64_t CeilDiv(int64_t A, int64_t B) {
+    return -FloorDiv(-A, B);
+}
 } // namespace detail
 
 // Bresenham in closed form: along the major axis step k (0 <= k < n) moves by k, the minor axis by
@@ -162,7 +171,8 @@ void ForEachLinePixel(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Wi
         kLo = std::max(kLo, majorStart - (majorLimit - 1));
         kHi = std::min(kHi, majorStart);
     }
-    // Minor axis: offset(k) = floor((2km + n) / 2n) must lie in [lo, hi] (relative, along minorDir).
+    // Minor axis: offset(k) = floor((2km + n) / 2n) must lie in [lo, hi] (relative, along
+    // minorDir).
     if (m > 0) {
         int64_t lo, hi;
         if (minorDir > 0) {

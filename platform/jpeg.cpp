@@ -46,7 +46,8 @@ struct TJpegProgress {
 
 // Warnings that mean the data ended early are errors; others (extraneous bytes) are ignored.
 void OnEmitMessage(j_common_ptr Info, int Level) {
-    if (Level < 0 && (Info->err->msg_code == JWRN_JPEG_EOF || Info->err->msg_code == JWRN_HIT_MARKER))
+    if (Level < 0 &&
+        (Info->err->msg_code == JWRN_JPEG_EOF || Info->err->msg_code == JWRN_HIT_MARKER))
         OnErrorExit(Info);
 }
 
@@ -55,8 +56,8 @@ void OnLibraryProgress(j_common_ptr Info) {
     const jpeg_progress_mgr& m = progress->Manager;
     if (m.total_passes <= 0 || m.pass_limit <= 0)
         return;
-    const long percent = (m.completed_passes * 100 + m.pass_counter * 100 / m.pass_limit) /
-                         m.total_passes;
+    const long percent =
+        (m.completed_passes * 100 + m.pass_counter * 100 / m.pass_limit) / m.total_passes;
     if (percent < progress->LastPercent + 5 || percent >= 100)
         return;
     progress->LastPercent = static_cast<int>(percent);
@@ -113,7 +114,8 @@ bool ReadPixels(jpeg_decompress_struct* Info, TJpegError* Error, uint32_t* Pixel
                 out[x] = (Row[4 * x] * k / 255) << 16 | (Row[4 * x + 1] * k / 255) << 8 |
                          Row[4 * x + 2] * k / 255;
             } else {
-                out[x] = static_cast<uint32_t>(Row[3 * x]) << 16 | Row[3 * x + 1] << 8 | Row[3 * x + 2];
+                out[x] =
+                    static_cast<uint32_t>(Row[3 * x]) << 16 | Row[3 * x + 1] << 8 | Row[3 * x + 2];
             }
         }
     }
@@ -150,7 +152,9 @@ bool CompressRows(jpeg_compress_struct* Info, TJpegError* Error, jpeg_progress_m
     return true;
 }
 
-[[noreturn]] void Invalid(const std::string& Reason) { throw EJPEG("JPEG image is not valid: " + Reason); }
+[[noreturn]] void Invalid(const std::string& Reason) {
+    throw EJPEG("JPEG image is not valid: " + Reason);
+}
 
 } // namespace
 
@@ -158,11 +162,17 @@ TJPEGImage::TJPEGImage() : FBitmap(std::make_unique<TBitmap>()) {}
 
 TJPEGImage::~TJPEGImage() = default;
 
-int32_t TJPEGImage::Width() const { return FBitmap->Width(); }
+int32_t TJPEGImage::Width() const {
+    return FBitmap->Width();
+}
 
-int32_t TJPEGImage::Height() const { return FBitmap->Height(); }
+int32_t TJPEGImage::Height() const {
+    return FBitmap->Height();
+}
 
-void TJPEGImage::SetCompressionQuality(int32_t Value) { FQuality = std::clamp(Value, 1, 100); }
+void TJPEGImage::SetCompressionQuality(int32_t Value) {
+    FQuality = std::clamp(Value, 1, 100);
+}
 
 void TJPEGImage::Assign(const TPersistent& Source) {
     if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&Source)) {
@@ -213,7 +223,8 @@ void TJPEGImage::LoadFromStream(TStream& Stream) {
             Invalid("size " + IntToStr(header.Width) + " x " + IntToStr(header.Height) +
                     " exceeds the limit of " + IntToStr(MaxBitmapPixels) + " pixels");
         }
-        progress.Bounds = Rect(0, 0, static_cast<int32_t>(header.Width), static_cast<int32_t>(header.Height));
+        progress.Bounds =
+            Rect(0, 0, static_cast<int32_t>(header.Width), static_cast<int32_t>(header.Height));
         if (OnProgress) {
             progress.Manager.progress_monitor = OnLibraryProgress;
             progress.Event = &OnProgress;

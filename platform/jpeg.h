@@ -14,6 +14,9 @@ namespace orv {
 class EJPEG : public EInvalidGraphic {
 public:
     using EInvalidGraphic::EInvalidGraphic;
+    [[noreturn]] void RaiseForFile(const std::string& FileName) const override {
+        throw EJPEG("\"" + FileName + "\": " + Message());
+    }
 };
 
 // A JPEG image. Loading decodes at once (progress events come from the load); the compressed data
@@ -48,9 +51,9 @@ public:
 private:
     void Compress() const;
 
-    std::unique_ptr<TBitmap> FBitmap;       // the decoded image
-    mutable std::vector<uint8_t> FData;     // the compressed image; empty when it must be made
-    mutable int32_t FDataQuality = 0;       // quality FData was compressed with (0: loaded)
+    std::unique_ptr<TBitmap> FBitmap;   // the decoded image
+    mutable std::vector<uint8_t> FData; // the compressed image; empty when it must be made
+    mutable int32_t FDataQuality = 0;   // quality FData was compressed with (0: loaded)
     int32_t FQuality = 90;
 };
 

@@ -115,8 +115,8 @@ void TBitmap::LoadFromPNGStream(TStream& Stream) {
     if (ok) {
         if (static_cast<int64_t>(width) * height > MaxBitmapPixels) {
             png_destroy_read_struct(&png, &info, nullptr);
-            Invalid("size " + IntToStr(width) + " x " + IntToStr(height) + " exceeds the limit of " +
-                    IntToStr(MaxBitmapPixels) + " pixels");
+            Invalid("size " + IntToStr(width) + " x " + IntToStr(height) +
+                    " exceeds the limit of " + IntToStr(MaxBitmapPixels) + " pixels");
         }
         pixels.resize(static_cast<size_t>(width) * height);
         std::vector<png_bytep> rows(height);
@@ -129,7 +129,8 @@ void TBitmap::LoadFromPNGStream(TStream& Stream) {
         Invalid(io.Error);
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
-    Adopt(static_cast<int32_t>(width), static_cast<int32_t>(height), pf24bit, {}, std::move(pixels));
+    Adopt(static_cast<int32_t>(width), static_cast<int32_t>(height), pf24bit, {},
+          std::move(pixels));
 }
 
 void TBitmap::SaveToPNGStream(TStream& Stream) const {
@@ -158,12 +159,7 @@ void TBitmap::SaveToPNGStream(TStream& Stream) const {
 }
 
 void TBitmap::LoadFromPNGFile(const std::string& FileName) {
-    TFileStream stream(FileName, fmOpenRead);
-    try {
-        LoadFromPNGStream(stream);
-    } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic("\"" + FileName + "\": " + e.Message());
-    }
+    ReadGraphicFile(FileName, [this](TStream& Stream) { LoadFromPNGStream(Stream); });
 }
 
 void TBitmap::SaveToPNGFile(const std::string& FileName) const {

@@ -1,5 +1,6 @@
-// Geometry of the filled primitives: the rows of an ellipse and the row spans of a polygon, in exact
-// integer arithmetic wherever the coordinates allow, so that results do not depend on the target.
+// Geometry of the filled primitives: the rows of an ellipse and the row spans of a polygon, in
+// exact integer arithmetic wherever the coordinates allow, so that results do not depend on the
+// target.
 #include "platform/graphics_internal.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ struct TEdge {
     int64_t X0, Y0, X1, Y1; // Y0 < Y1
 };
 
-// The first pixel centre at or right of the edge's crossing with row Y: ceil(X0 + (Y - Y0) * dx / dy).
+// The first pixel centre at or right of the edge's crossing with row Y: ceil(X0 + (Y - Y0) * dx /
+// dy).
 int64_t CrossingCeil(const TEdge& E, int64_t Y) {
     const int64_t dy = E.Y1 - E.Y0, dx = E.X1 - E.X0, t = Y - E.Y0;
     const int64_t bound = int64_t(1) << 31;

@@ -184,47 +184,87 @@ TAxisWeights MakeWeights(const TAxisRange& Range, int64_t SourceStart, int64_t S
     return w;
 }
 
-// Rounds Sum / 2^Shift to the nearest integer, halves to even.
-template <class T>
-uint32_t RoundShift(T Sum, int Shift) {
-    const T q = Sum >> Shift, rem = Sum & ((T(1) << Shift) - 1), half = T(1) << (Shift - 1);
-    return static_cast<uint32_t>(q + ((rem > half || (rem == half && (q & 1))) ? 1 : 0));
+// Sum / 2^Shift rounded to the nearest integer, halves to even, without branches: adding
+// half - 1 plus the lowest bit of the truncated quotient tips exact halves only towards even.
+template <class T> uint32_t RoundShift(T Sum, int Shift) {
+    return static_cast<uint32_t>((Sum + ((T(1) << (Shift - 1)) - 1) + ((Sum >> Shift) & 1)) >>
+                                 Shift);
 }
 
-// The halftone pass for one destination row: vertical accumulation into Lanes, then horizontal.
-// Acc holds 16-bit lanes with row weights summing to 256, or 32-bit lanes with 65536.
-template <class Acc, class Sum>
-void HalftoneRow(const TBitmap& Source, const TAxisWeights& Wy, size_t Row, const TAxisWeights& Wx,
-                 int64_t ColFirst, int64_t ColCount, int YShift, std::vector<Acc>& Lanes,
-                 uint32_t* Out) {
-    Acc* acc = Lanes.data();
-    const size_t n = static_cast<size_t>(ColCount) * 4;
-    const int32_t count = Wy.Count[Row];
-    for (int32_t k = 0; k < count; ++k) {
-        const Acc weight = static_cast<Acc>(Wy.Weights[static_cast<size_t>(Wy.Offset[Row] + k)]);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(
-            Source.ScanLine(static_cast<int32_t>(Wy.Start[Row] + k)) + ColFirst);
-        if (k == 0)
-            for (size_t b = 0; b < n; ++b)
-                acc[b] = static_cast<Acc>(weight * bytes[b]);
-        else
-            for (size_t b = 0; b < n; ++b)
-                acc[b] = static_cast<Acc>(acc[b] + weight * bytes[b]);
-    }
-    const int shift = 16 + YShift;
-    for (size_t i = 0; i < Wx.Start.size(); ++i) {
-        const Acc* a = acc + (Wx.Start[i] - ColFirst) * 4;
-        const uint32_t* weights = Wx.Weights.data() + Wx.Offset[i];
-        Sum s0 = 0, s1 = 0, s2 = 0;
-        for (int32_t k = 0; k < Wx.Count[i]; ++k, a += 4) {
-            const Sum w = weights[k];
-            s0 += a[0] * w;
-            s1 += a[1] * w;
-            s2 += a[2] * w;
+// The halftone passes. Acc lanes (one per byte of a source pixel) hold a destination row's
+// weighted sum of source rows: 16-bit lanes with row weights summing to 256, or 32-bit lanes with
+// 65536. A source row shared by two destination rows is read once: its share of the next row
+// goes to a carry buffer.
+template <class Acc, class Sum> class THalftone {
+public:
+    THalftone(const TBitmap& Source, const TAxisWeights& Wy, const TAxisWeights& Wx, int YShift)
+        : FSource(Source), FWy(Wy), FWx(Wx), FShift(16 + YShift), FColFirst(Wx.Start.front()),
+          FLaneCount(static_cast<size_t>(Wx.Start.back() + Wx.Count.back() - FColFirst) * 4),
+          FLanes(FLaneCount), FCarry(FLaneCount) {}
+
+    // Destination row Row (index into the weights) into Out.
+    void Row(size_t Row, uint32_t* Out) {
+        const int64_t first = FWy.Start[Row];
+        const int32_t count = FWy.Count[Row];
+        const uint32_t* weights = FWy.Weights.data() + FWy.Offset[Row];
+        const bool sharedNext = Row + 1 < FWy.Start.size() &&
+                                FWy.Start[Row + 1] == first + count - 1 && FWy.Count[Row + 1] > 1;
+        int32_t k = 0;
+        if (FCarryRow == first) {
+            std::swap(FLanes, FCarry);
+            k = 1;
         }
-        Out[i] = RoundShift(s0, shift) | RoundShift(s1, shift) << 8 | RoundShift(s2, shift) << 16;
+        for (; k < count; ++k) {
+            const uint8_t* bytes = Bytes(first + k);
+            Accumulate(FLanes.data(), bytes, static_cast<Acc>(weights[k]), k == 0);
+            if (k == count - 1 && sharedNext && count > 1) {
+                Accumulate(FCarry.data(), bytes,
+                           static_cast<Acc>(FWy.Weights[static_cast<size_t>(FWy.Offset[Row + 1])]),
+                           true);
+                FCarryRow = first + k;
+            }
+        }
+        Combine(Out);
     }
-}
+
+private:
+    const uint8_t* Bytes(int64_t SourceRow) const {
+        return reinterpret_cast<const uint8_t*>(FSource.ScanLine(static_cast<int32_t>(SourceRow)) +
+                                                FColFirst);
+    }
+
+    void Accumulate(Acc* __restrict Lanes, const uint8_t* __restrict Bytes, Acc Weight,
+                    bool First) {
+        if (First)
+            for (size_t b = 0; b < FLaneCount; ++b)
+                Lanes[b] = static_cast<Acc>(Weight * Bytes[b]);
+        else
+            for (size_t b = 0; b < FLaneCount; ++b)
+                Lanes[b] = static_cast<Acc>(Lanes[b] + Weight * Bytes[b]);
+    }
+
+    void Combine(uint32_t* Out) const {
+        for (size_t i = 0; i < FWx.Start.size(); ++i) {
+            const Acc* a = FLanes.data() + (FWx.Start[i] - FColFirst) * 4;
+            const uint32_t* weights = FWx.Weights.data() + FWx.Offset[i];
+            Sum s[3] = {0, 0, 0};
+            for (int32_t k = 0; k < FWx.Count[i]; ++k, a += 4)
+                for (int c = 0; c < 3; ++c)
+                    s[c] += static_cast<Sum>(a[c]) * weights[k];
+            Out[i] = RoundShift(s[0], FShift) | RoundShift(s[1], FShift) << 8 |
+                     RoundShift(s[2], FShift) << 16;
+        }
+    }
+
+    const TBitmap& FSource;
+    const TAxisWeights& FWy;
+    const TAxisWeights& FWx;
+    const int FShift;
+    const int64_t FColFirst;
+    const size_t FLaneCount;
+    std::vector<Acc> FLanes, FCarry;
+    int64_t FCarryRow = -1; // the source row whose next share FCarry holds
+};
 
 } // namespace
 
@@ -237,11 +277,21 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Source) {
              Rect(0, 0, Source.Width(), Source.Height()));
 }
 
-void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas, const TRect& SourceRect) {
-    const int64_t dw = DestRect.Width(), dh = DestRect.Height();
-    const int64_t sw = SourceRect.Width(), sh = SourceRect.Height();
+void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas,
+                       const TRect& SourceRect) {
+    const int64_t dw = int64_t(DestRect.Right) - DestRect.Left;
+    const int64_t dh = int64_t(DestRect.Bottom) - DestRect.Top;
+    const int64_t sw = int64_t(SourceRect.Right) - SourceRect.Left;
+    const int64_t sh = int64_t(SourceRect.Bottom) - SourceRect.Top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
+    // The mappings multiply a destination by a source extent in 64 bits.
+    constexpr int64_t maxExtent = int64_t(1) << 30;
+    if (dw > maxExtent || dh > maxExtent || sw > maxExtent || sh > maxExtent)
+        throw EInvalidGraphicOperation("Cannot copy between rectangles of " + IntToStr(sw) + " x " +
+                                       IntToStr(sh) + " and " + IntToStr(dw) + " x " +
+                                       IntToStr(dh) + " pixels (at most " + IntToStr(maxExtent) +
+                                       " per side)");
     // A copy within one bitmap reads from a snapshot, so overlapping rectangles copy correctly.
     std::unique_ptr<TBitmap> snapshot;
     const TBitmap* source = &SourceCanvas.Bitmap();
@@ -253,10 +303,10 @@ void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas, const
     TRaster raster(FBitmap);
     const TRowWriter writer{FCopyMode, ColorToPixel(FBrush.Color()), raster.Quantizer(),
                             StoredAlike(*source, FBitmap)};
-    const TAxisRange cols = VisibleRange(DestRect.Left, dw, raster.Width(), SourceRect.Left, sw,
-                                         source->Width());
-    const TAxisRange rows = VisibleRange(DestRect.Top, dh, raster.Height(), SourceRect.Top, sh,
-                                         source->Height());
+    const TAxisRange cols =
+        VisibleRange(DestRect.Left, dw, raster.Width(), SourceRect.Left, sw, source->Width());
+    const TAxisRange rows =
+        VisibleRange(DestRect.Top, dh, raster.Height(), SourceRect.Top, sh, source->Height());
     const int64_t colCount = cols.Last - cols.First;
     if (colCount <= 0 || rows.First >= rows.Last)
         return;
@@ -300,20 +350,18 @@ void TCanvas::CopyRect(const TRect& DestRect, const TCanvas& SourceCanvas, const
     const bool narrow = sh <= 16 * dh;
     const uint32_t totalY = narrow ? 256 : 65536;
     const TAxisWeights wy = MakeWeights(rows, SourceRect.Top, sh, dh, source->Height(), totalY);
-    const int64_t colFirst = wx.Start.front();
-    const int64_t colLast = wx.Start.back() + wx.Count.back();
-    const int64_t laneCount = (colLast - colFirst) * 4;
-    std::vector<uint16_t> lanes16(narrow ? static_cast<size_t>(laneCount) : 0);
-    std::vector<uint32_t> lanes32(narrow ? 0 : static_cast<size_t>(laneCount));
-    for (int64_t i = rows.First; i < rows.Last; ++i) {
-        const size_t row = static_cast<size_t>(i - rows.First);
-        if (narrow)
-            HalftoneRow<uint16_t, uint32_t>(*source, wy, row, wx, colFirst, colLast - colFirst, 8,
-                                            lanes16, line.data());
-        else
-            HalftoneRow<uint32_t, uint64_t>(*source, wy, row, wx, colFirst, colLast - colFirst, 16,
-                                            lanes32, line.data());
-        averageWriter.Write(line.data(), destRow(i), colCount);
+    auto run = [&](auto& Pass) {
+        for (int64_t i = rows.First; i < rows.Last; ++i) {
+            Pass.Row(static_cast<size_t>(i - rows.First), line.data());
+            averageWriter.Write(line.data(), destRow(i), colCount);
+        }
+    };
+    if (narrow) {
+        THalftone<uint16_t, uint32_t> pass(*source, wy, wx, 8);
+        run(pass);
+    } else {
+        THalftone<uint32_t, uint64_t> pass(*source, wy, wx, 16);
+        run(pass);
     }
 }
 

@@ -34,7 +34,9 @@ TTextLayout Layout(const TFont& Font, const std::string& Text) {
     return layout;
 }
 
-int32_t Pixels64(int64_t Value) { return static_cast<int32_t>((Value + 32) >> 6); }
+int32_t Pixels64(int64_t Value) {
+    return static_cast<int32_t>((Value + 32) >> 6);
+}
 
 // Fills the frame rectangle [U0, U1) x [V0, V1) (pixels of the text frame) on the screen.
 void FillFrameRect(TRaster& Raster, int32_t X, int32_t Y, double Cos, double Sin, int32_t U0,
@@ -69,7 +71,8 @@ void DrawGlyph(TRaster& Raster, const TGlyphImage& Glyph, int64_t PenX, int64_t 
         for (int32_t col = 0; col < Glyph.Width; ++col) {
             const int64_t x = left + col;
             if (coverage[col] != 0 && x >= 0 && x < Raster.Width())
-                Raster.Blend(static_cast<int32_t>(x), static_cast<int32_t>(y), Color, coverage[col]);
+                Raster.Blend(static_cast<int32_t>(x), static_cast<int32_t>(y), Color,
+                             coverage[col]);
         }
     }
 }
@@ -83,9 +86,13 @@ TPoint TCanvas::TextExtent(const std::string& Text) {
     return Point(Pixels64(layout.Advance), layout.Metrics.Ascent + layout.Metrics.Descent);
 }
 
-int32_t TCanvas::TextWidth(const std::string& Text) { return TextExtent(Text).X; }
+int32_t TCanvas::TextWidth(const std::string& Text) {
+    return TextExtent(Text).X;
+}
 
-int32_t TCanvas::TextHeight(const std::string& Text) { return TextExtent(Text).Y; }
+int32_t TCanvas::TextHeight(const std::string& Text) {
+    return TextExtent(Text).Y;
+}
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     TFontEngine& engine = TFontEngine::Instance();
@@ -135,7 +142,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
         const int32_t v = m.Ascent + m.StrikeOutPosition;
         FillFrameRect(raster, X, Y, c, s, 0, v, width, v + m.LineThickness, lineOp);
     }
-    FPenPos = Point(X + width, Y);
+    FPenPos = Point(static_cast<int32_t>(int64_t(X) + width), Y);
 }
 
 } // namespace orv

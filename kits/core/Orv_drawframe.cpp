@@ -9,8 +9,8 @@ namespace {
 // One ring of the rectangle Left..Right x Top..Bottom (inclusive): the top row and left column
 // (less the top-right and bottom-left corners) in TopLeft, the bottom row and right column in
 // BottomRight. Every pixel is written once.
-void Ring(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
-          TColor TopLeft, TColor BottomRight) {
+void Ring(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TColor TopLeft,
+          TColor BottomRight) {
     if (Left > Right || Top > Bottom)
         return;
     TPen& pen = Canvas.Pen();

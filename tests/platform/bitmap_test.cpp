@@ -65,8 +65,8 @@ TEST(Bitmap, PixelFormatsStoreWhatTheyCanRepresent) {
         {pf24bit, 0x123456, 0x123456}, {pf32bit, 0xABCDEF, 0xABCDEF},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "format " << int(c.Format) << " value " << std::hex
-                                        << c.Value);
+        SCOPED_TRACE(testing::Message()
+                     << "format " << int(c.Format) << " value " << std::hex << c.Value);
         TBitmap bmp;
         bmp.SetSize(2, 1);
         bmp.Canvas().SetPixels(1, 0, PixelToColor(c.Value));

@@ -48,11 +48,19 @@ TEST(CanvasLines, PenModesCombinePenAndPixelBitwise) {
         TColor Expected;
     };
     const Case cases[] = {
-        {pmBlack, 0},           {pmWhite, 0xFFFFFF},      {pmNop, D},
-        {pmNot, ~D & 0xFFFFFF}, {pmCopy, P},              {pmNotCopy, ~P & 0xFFFFFF},
-        {pmMerge, P | D},       {pmMask, P & D},          {pmXor, P ^ D},
-        {pmNotXor, ~(P ^ D) & 0xFFFFFF},                  {pmMaskPenNot, P & ~D & 0xFFFFFF},
-        {pmMergeNotPen, (~P | D) & 0xFFFFFF},             {pmNotMask, ~(P & D) & 0xFFFFFF},
+        {pmBlack, 0},
+        {pmWhite, 0xFFFFFF},
+        {pmNop, D},
+        {pmNot, ~D & 0xFFFFFF},
+        {pmCopy, P},
+        {pmNotCopy, ~P & 0xFFFFFF},
+        {pmMerge, P | D},
+        {pmMask, P & D},
+        {pmXor, P ^ D},
+        {pmNotXor, ~(P ^ D) & 0xFFFFFF},
+        {pmMaskPenNot, P & ~D & 0xFFFFFF},
+        {pmMergeNotPen, (~P | D) & 0xFFFFFF},
+        {pmNotMask, ~(P & D) & 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Mode));
@@ -178,7 +186,8 @@ TEST(CanvasLines, ClippingAtEveryEdgeKeepsThePixelsOfTheUnclippedLine) {
         small.Canvas().LineTo(x1, y1);
         large.Canvas().MoveTo(x0 + offset, y0 + offset);
         large.Canvas().LineTo(x1 + offset, y1 + offset);
-        ASSERT_EQ(Picture(small, BW), Picture(large, BW, Rect(offset, offset, offset + 20, offset + 16)));
+        ASSERT_EQ(Picture(small, BW),
+                  Picture(large, BW, Rect(offset, offset, offset + 20, offset + 16)));
     }
 }
 

@@ -52,7 +52,8 @@ TEST(CanvasShapes, ThinAndEmptyRectangles) {
     bmp.Canvas().Pen().SetColor(clWhite);
     bmp.Canvas().Rectangle(1, 1, 5, 2);
     bmp.Canvas().Rectangle(2, 3, 2, 9); // empty: nothing
-    EXPECT_EQ(Picture(bmp, Legend), (std::vector<std::string>{"......", ".####.", "......", "......"}));
+    EXPECT_EQ(Picture(bmp, Legend),
+              (std::vector<std::string>{"......", ".####.", "......", "......"}));
 }
 
 TEST(CanvasShapes, WidePenRectangleLiesInsideTheBox) {
@@ -86,15 +87,16 @@ TEST(CanvasShapes, EllipseFillsItsBoxSymmetricallyWithAThinOutline) {
                                     }));
     // Each of the four edges of the box is touched; nothing outside it.
     for (auto box : {Rect(0, 0, 8, 8), Rect(3, 1, 20, 6), Rect(2, 2, 3, 3), Rect(1, 1, 3, 7)}) {
-        SCOPED_TRACE(testing::Message() << box.Left << "," << box.Top << "," << box.Right << ","
-                                        << box.Bottom);
+        SCOPED_TRACE(testing::Message()
+                     << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom);
         Fresh(bmp, 24, 10).Canvas().Ellipse(box);
         const auto p = Picture(bmp, Legend);
         auto ink = [&](int x, int y) { return p[y][x] != '.'; };
         bool left = false, right = false, top = false, bottom = false;
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 24; ++x) {
-                const bool inside = x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+                const bool inside =
+                    x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
                 ASSERT_TRUE(inside || !ink(x, y)) << x << "," << y;
                 left |= ink(x, y) && x == box.Left;
                 right |= ink(x, y) && x == box.Right - 1;

@@ -43,7 +43,17 @@ TEST(CopyRect, UnscaledCopyClipsToBothBitmapsAndLeavesTheRest) {
     Clear(dst, 4, 3, RGB(9, 9, 9));
     // Source rectangle starting left of the source and reaching below the destination.
     dst.Canvas().CopyRect(Rect(1, 1, 5, 4), src.Canvas(), Rect(-1, 0, 3, 3));
-    EXPECT_EQ(Levels(dst), (std::vector<std::vector<int>>{{9, 9, 9, 9}, {9, 9, 1, 2}, {9, 9, 4, 5}}));
+    EXPECT_EQ(Levels(dst),
+              (std::vector<std::vector<int>>{{9, 9, 9, 9}, {9, 9, 1, 2}, {9, 9, 4, 5}}));
+    // Extents beyond 2^30 per side are refused rather than overflowing the mappings.
+    try {
+        dst.Canvas().CopyRect(Rect(-2000000000, 0, 2000000000, 3), src.Canvas(), Rect(0, 0, 3, 2));
+        FAIL() << "no exception";
+    } catch (const EInvalidGraphicOperation& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot copy between rectangles of 3 x 2 and 4000000000 x 3 pixels (at "
+                  "most 1073741824 per side)");
+    }
     // Empty and reversed rectangles copy nothing.
     dst.Canvas().CopyRect(Rect(0, 0, 0, 3), src.Canvas(), Rect(0, 0, 0, 3));
     dst.Canvas().CopyRect(Rect(3, 0, 0, 3), src.Canvas(), Rect(3, 0, 0, 3));
@@ -57,10 +67,17 @@ TEST(CopyRect, CopyModesCombineSourceAndDestination) {
         TColor Expected;
     };
     const Case cases[] = {
-        {cmSrcCopy, S},        {cmSrcInvert, S ^ D},     {cmSrcAnd, S & D},
-        {cmSrcPaint, S | D},   {cmNotSrcCopy, ~S & 0xFFFFFF}, {cmDstInvert, ~D & 0xFFFFFF},
-        {cmBlackness, 0},      {cmWhiteness, 0xFFFFFF},  {cmSrcErase, S & ~D & 0xFFFFFF},
-        {cmMergePaint, (~S | D) & 0xFFFFFF}, {cmNotSrcErase, ~(S | D) & 0xFFFFFF},
+        {cmSrcCopy, S},
+        {cmSrcInvert, S ^ D},
+        {cmSrcAnd, S & D},
+        {cmSrcPaint, S | D},
+        {cmNotSrcCopy, ~S & 0xFFFFFF},
+        {cmDstInvert, ~D & 0xFFFFFF},
+        {cmBlackness, 0},
+        {cmWhiteness, 0xFFFFFF},
+        {cmSrcErase, S & ~D & 0xFFFFFF},
+        {cmMergePaint, (~S | D) & 0xFFFFFF},
+        {cmNotSrcErase, ~(S | D) & 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.Mode);
@@ -88,9 +105,9 @@ TEST(CopyRect, NearestTakesTheSourcePixelUnderEachDestinationCentre) {
         std::vector<int> Expected;
     };
     const Case cases[] = {
-        {3, {20, 40, 60}},                               // 0.5: the second of each pair
-        {2, {20, 50}},                                   // 1/3: the middle of each three
-        {4, {10, 30, 40, 60}},                           // 6 -> 4
+        {3, {20, 40, 60}},                                      // 0.5: the second of each pair
+        {2, {20, 50}},                                          // 1/3: the middle of each three
+        {4, {10, 30, 40, 60}},                                  // 6 -> 4
         {12, {10, 10, 20, 20, 30, 30, 40, 40, 50, 50, 60, 60}}, // doubled
     };
     for (const Case& c : cases) {
@@ -107,8 +124,7 @@ TEST(CopyRect, NearestTakesTheSourcePixelUnderEachDestinationCentre) {
 TEST(CopyRect, HalftoneShrinkAveragesTheCoveredArea) {
     TBitmap src, dst;
     // 2x2 blocks: exact averages, halves to even (10.5 -> 10, 11.5 -> 12).
-    Grey(src, {{0, 255, 10, 11, 11, 12, 100, 100},
-               {255, 0, 11, 10, 12, 11, 100, 101}});
+    Grey(src, {{0, 255, 10, 11, 11, 12, 100, 100}, {255, 0, 11, 10, 12, 11, 100, 101}});
     Clear(dst, 4, 1, clWhite);
     Stretch(dst, Rect(0, 0, 4, 1), src, Rect(0, 0, 8, 2), HALFTONE);
     EXPECT_EQ(Levels(dst)[0], (std::vector<int>{128, 10, 12, 100})); // 127.5 -> 128

@@ -38,7 +38,8 @@ TEST(Text, SizesArePointsAt96Dpi) {
 
 TEST(Text, DrawnPixelsLieInsideTheMeasuredCell) {
     TBitmap bmp;
-    for (TFontStyles style : {TFontStyles(0), TFontStyles(fsBold), TFontStyles(fsItalic | fsUnderline)}) {
+    for (TFontStyles style :
+         {TFontStyles(0), TFontStyles(fsBold), TFontStyles(fsItalic | fsUnderline)}) {
         SCOPED_TRACE(int(style));
         Clear(bmp, 200, 60, clWhite);
         TCanvas& c = bmp.Canvas();
