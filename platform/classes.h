@@ -29,6 +29,9 @@ public:
     virtual void AssignTo(TPersistent& Dest) const;
 };
 
+// Horizontal alignment of a text on its reference point.
+enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 // Component states the library reads.
 enum TComponentStateFlag : uint8_t { csLoading = 1, csDesigning = 2, csDestroying = 4 };
 

@@ -1,0 +1,310 @@
+// The map unit: TGeoMap, a control that shows a raster map calibrated to geographic coordinates,
+// with its calibration records, landmarks and the free functions of the unit.
+//
+// The class is one public interface whose members are defined in several files by concern:
+//   geomap_object.cpp      construction, destruction, Assign, Clear, simple property setters
+//   geomap_calibpoints.cpp calibration points and graticule lines, model, UTM zone
+//   geomap_paint.cpp       painting
+// The calibration mathematics lives in TGeoMapCalibration (GeoMapCalibration.h), which the map
+// keeps as a value.
+#pragma once
+
+#include "geomap/GeoMapCalibration.h"
+#include "geomap/Landmark.h"
+#include "kits/core/Orv_orvbase.h"
+#include "platform/controls.h"
+#include "platform/graphics.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Raised by the map unit; messages of the control name it (Component "NAME": text).
+class EORVGeoMapError : public EORVError {
+public:
+    using EORVError::EORVError;
+};
+
+// What the graticule layer draws.
+enum TShowGrat : uint8_t {
+    sgNone = 0,
+    sgPoints = 1, // calibration point markers
+    sgLines = 2,  // graticule lines
+    sgPointsAndLines = 3,
+    sgUTMGrid = 4,
+    sgPointsAndUTMGrid = 5,
+};
+
+// One view of the zoom history; all three fields zero is an empty slot.
+struct TgmZoomStackEntry {
+    int32_t Left = 0; // TopLeft.X of the view
+    int32_t Top = 0;  // TopLeft.Y
+    double MagF = 0;  // magnification
+    friend bool operator==(const TgmZoomStackEntry&, const TgmZoomStackEntry&) = default;
+};
+
+// Event types of the map.
+using TRenderEvent = std::function<void(TObject* Sender, TCanvas& Canvas)>;
+using TDrawLandMarkEvent = std::function<void(TObject* Sender, bool& Handled, TCanvas& Canvas,
+                                              TPoint APoint, TLandMark LandMarkData)>;
+using TLandMarkActionEvent = std::function<void(TObject* Sender, bool& Allowed,
+                                                TLandMarkAction Action, TLandMark LandMarkData)>;
+using TMapImgRequestEvent = std::function<void(TObject* Sender, std::string& FileName)>;
+using TOnDrawMapDataEvent =
+    std::function<void(TObject* Sender, TCanvas& MapCanvas, double LatLow, double LongLow,
+                       double LatHigh, double LongHigh, int32_t Wid, int32_t Hgt)>;
+
+constexpr int32_t kZoomStackSize = 16;
+constexpr int32_t kMouseTraceSize = 5000;
+
+class TGeoMap : public TCustomControl {
+public:
+    // A new map is 500 x 400 pixels, shows no image, model cmUndefined.
+    explicit TGeoMap(TComponent* AOwner);
+    ~TGeoMap() override;
+    const char* ClassName() const override { return "TGeoMap"; }
+
+    // Copies everything but the mouse trace, the event handlers and the control's own size,
+    // position, alignment and parent from another map; anything else goes to the persistent base.
+    // Does not repaint.
+    void Assign(const TPersistent& Source) override;
+    void AssignTo(TPersistent& Dest) const override;
+    // Empties the calibration, the model, map and caption names, the mouse trace and the image
+    // name and size; landmarks, the bitmap and the view stay. Repaints.
+    void Clear();
+
+    // ---- Appearance (each setter repaints unless said otherwise) ----
+    bool AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(bool Value);
+    double CacheMagLimit() const { return FCacheMagLimit; }
+    // Clamped to 0..2/3; repaints only when Magnification is below 2/3.
+    void SetCacheMagLimit(double Value);
+    TColor ColorBackGnd() const { return FColorBakGnd; }
+    void SetColorBakGnd(TColor Value);
+    TColor ColorGraticule() const { return FColorGratLine; }
+    void SetColorGratLine(TColor Value);
+    TColor ColorCalibPoints() const { return FColorGratPoints; }
+    void SetColorGratPoints(TColor Value);
+    TColor ColorFrame() const { return FFrameColor; }
+    void SetColorFrame(TColor Value);
+    const std::string& EmptyMsg() const { return FEmptyMsg; }
+    void SetEmptyMsg(const std::string& Value);
+    TFrameStyle FrameStyle() const { return FFrameStyle; }
+    void SetFrameStyle(TFrameStyle Value); // repaints only when the value changes
+    TShowGrat ShowGraticule() const { return FShowGrat; }
+    void SetShowGrat(TShowGrat Value); // repaints only when the value changes
+    double GratLineDist() const { return FGratLineDist; }
+    void SetGratLineDist(double Value); // clamped to 0..60 degrees
+    int32_t UTMGridDist() const { return FUTMGridDist; }
+    void SetUTMGridDist(int32_t Value); // clamped to 0..10000000 metres
+    // The map's own caption, CalibData.Caption; setting it does not repaint.
+    const std::string& Caption() const { return FCalib.CalibData.Caption; }
+    void SetMapCaption(const std::string& Value) { FCalib.CalibData.Caption = Value; }
+
+    // ---- Calibration ----
+    TCalibModel CalibModel() const { return FCalib.CalibModel; }
+    // Stores any model and recalculates (the points are kept and read under the new model).
+    void SetCalibModel(TCalibModel Value);
+    // The calibration record; writing it does not refit (call RecalcCalibration).
+    const TCalibData& CalibData() const { return FCalib.CalibData; }
+    void SetCalibData(const TCalibData& Value) { FCalib.CalibData = Value; }
+    int32_t UTMZone() const { return FCalib.CalibData.UTMZone; }
+    void SetUTMZone(int32_t Value); // 1..60; other values are ignored
+    THemisphere UTMHemisphere() const;
+    void SetUTMHemisphere(THemisphere Value);
+    const std::string& CalibDataFile() const { return FCalDatName; }
+    void SetCalDatName(const std::string& Value);
+
+    // Graticule point (cmParabolicIp only).
+    bool AddCalibPoint(TGratLineKind GratLineKind, double LineValue, int32_t PixPosX,
+                       int32_t PixPosY);
+    // Calibration point in latitude and longitude (cmBiquadraticPn, cmConicConformal,
+    // cmMillerCylindrical, cmEquiRect).
+    bool AddCalibPoint(double Latit, double Longit, int32_t PixPosX, int32_t PixPosY);
+    // Calibration point in UTM northing and easting (cmUTM); Zone and Hemisphere must equal the
+    // stored ones.
+    bool AddCalibPoint(double Northing, double Easting, int32_t Zone, THemisphere Hemisphere,
+                       int32_t PixPosX, int32_t PixPosY);
+    bool RemoveCalibPoint(TGratLineKind GratLineKind, double LineValue, int32_t PixPosX,
+                          int32_t PixPosY);
+    // Removes the point nearest to the pixel (no distance limit) and remembers it for
+    // RestoreLastDeletedCalPoint.
+    bool RemoveCalibPoint(int32_t PixPosX, int32_t PixPosY);
+    // Adds the point removed last by the nearest-point removal again (at the end). Under cmUTM
+    // the point is added with the stored zone and hemisphere.
+    void RestoreLastDeletedCalPoint();
+    void ClearCalibData();
+    void RecalcCalibration();
+
+    // Fits (normally run by the operations above and by the calibration file reader).
+    bool RecalcGratMat() { return FCalib.RecalcGratMat(); }
+    void CalcEquiRectCalibration() { FCalib.CalcEquiRectCalibration(); }
+    void CalcBiquadraticCalibration() { FCalib.CalcBiquadraticCalibration(); }
+    void CalcMillerCylCalibration() { FCalib.CalcMillerCylCalibration(); }
+    void CalcConicCalibration() { FCalib.CalcConicCalibration(FMapImgWidth, FMapImgHeight); }
+    void CalcExtentsAndResolution();
+    void CalibQuality(double& QualX, double& QualY) const { FCalib.CalibQuality(QualX, QualY); }
+    // The fitted state (model parameters and graticule table), read-only.
+    const TGeoMapCalibration& Calibration() const { return FCalib; }
+
+    // Conversions between map-image pixels and positions (see TGeoMapCalibration).
+    double CalcLatitude(int32_t X, int32_t Y, bool& Valid) const {
+        return FCalib.CalcLatitude(X, Y, Valid);
+    }
+    double CalcLatitude(TPoint APoint, bool& Valid) const {
+        return FCalib.CalcLatitude(APoint.X, APoint.Y, Valid);
+    }
+    double CalcLongitude(int32_t X, int32_t Y, bool& Valid) const {
+        return FCalib.CalcLongitude(X, Y, Valid);
+    }
+    double CalcLongitude(TPoint APoint, bool& Valid) const {
+        return FCalib.CalcLongitude(APoint.X, APoint.Y, Valid);
+    }
+    bool CalcPixelCoords(double Lat, double Long, int32_t& X, int32_t& Y) const {
+        return FCalib.CalcPixelCoords(Lat, Long, X, Y);
+    }
+    bool CalcPixelCoordsUTM(double Northing, double Easting, int32_t& X, int32_t& Y) const {
+        return FCalib.CalcPixelCoordsUTM(Northing, Easting, X, Y);
+    }
+    int32_t CalcUTMyFromNorthingX(double Northing, int32_t X) const {
+        return FCalib.CalcUTMyFromNorthingX(Northing, X);
+    }
+    int32_t CalcUTMxFromEastingY(double Easting, int32_t Y) const {
+        return FCalib.CalcUTMxFromEastingY(Easting, Y);
+    }
+    bool IsPositionWithinMap(double Latit, double Longit) const {
+        return FCalib.IsPositionWithinMap(Latit, Longit);
+    }
+
+    // ---- Map image ----
+    const std::string& MapImgFile() const { return FMapImgName; }
+    int32_t MapImgWidth() const { return FMapImgWidth; }
+    int32_t MapImgHeight() const { return FMapImgHeight; }
+    TBitmap& MapBitmap() { return *GrafBmp; }
+
+    // ---- View ----
+    double Magnification() const { return FMagnify; }
+    TPoint TopLeft() const { return FTopLeft; }
+    bool SuppressPaint() const { return FSuppressPaint; }
+    bool ConfinePanToMapImage() const { return FConfinePan; }
+    // True exactly when MouseAction is mamPan; setting it selects mamPan or mamNone.
+    bool AllowPan() const { return FMouseAction == mamPan; }
+    void SetAllowPan(bool Value) { FMouseAction = Value ? mamPan : mamNone; }
+    // Empties the zoom history and records the current view (0, 0, 1.0 in a new map) in slot 1.
+    void ClearZoomHistory();
+
+    // ---- Landmarks ----
+    int32_t NumLandMarks() const { return FNumLandMarks; }
+    const TLandMark& LandMarkDefault() const { return FDefaultLM; }
+    void SetLandMarkDefault(const TLandMark& Value) { FDefaultLM = Value; }
+    int32_t HighLightLandMark() const { return FHighLM; }
+    int32_t LMRandomDisplayThreshold() const { return FLMRandSampleLimit; }
+    // Visibility of landmark class i (0..255); other classes read as false.
+    bool LMClassVisible(int32_t i) const;
+
+    // ---- Mouse ----
+    TMouseActMode MouseAction() const { return FMouseAction; }
+    void SetMouseAction(TMouseActMode Value) { FMouseAction = Value; }
+    TZoomState ZoomState() const { return FZoomState; }
+    TColor MouseTraceColor() const { return FColorMTrace; }
+    void SetMouseTraceColor(TColor Value) { FColorMTrace = Value; }
+    bool MouseTraceInvert() const { return FMTraceInvert; }
+    void SetMouseTraceInvert(bool Value) { FMTraceInvert = Value; }
+    int32_t NumMTracePoints() const { return FNumMTrace; }
+    int32_t LastClickPosX() const { return FLastMClickPosX; }
+    int32_t LastClickPosY() const { return FLastMClickPosY; }
+    int32_t LastMousePosX() const { return FLastMMousePosX; }
+    int32_t LastMousePosY() const { return FLastMMousePosY; }
+
+    // ---- Events ----
+    TProgressEvent OnDataLoading;
+    TRenderEvent OnDataRendered;
+    TRenderEvent OnBeforeRenderData;
+    TDrawLandMarkEvent OnDrawLandmark;
+    TMapImgRequestEvent OnMapImageRequest;
+    TLandMarkActionEvent OnLandMarkAction;
+    TZoomPanEvent OnZoomPan;
+    TOnRubberBandActionEvent OnBeginRubberBand;
+    TOnRubberBandActionEvent OnContinueRubberBand;
+    TOnRubberBandActionEvent OnEndRubberBand;
+    TSelectRectEvent OnSelectRect;
+
+    // The off-screen bitmap on which every view is composed.
+    const TBitmap& AuxBitmap() const { return *AuxBmp; }
+
+protected:
+    // Composes nothing yet: copies the off-screen bitmap AuxBmp to the control's canvas. Does
+    // nothing while SuppressPaint is set.
+    void Paint() override;
+    // Paints at once (the map repaints synchronously after every change it makes).
+    void DoRepaint() { Repaint(); }
+
+private:
+    // Raises EORVGeoMapError with this map's name.
+    [[noreturn]] void RaiseError(std::string_view Text) const;
+    // The fit of the current model, then the corners and the resolution.
+    void Refit();
+
+    std::unique_ptr<TBitmap> AuxBmp;    // the composed view
+    std::unique_ptr<TBitmap> FImgCache; // the map image scaled to FCacheMag
+    double FCacheMag = 0;
+    bool FCacheAA = true;
+    double FCacheMagLimit = 2.0 / 3.0;
+    int32_t FNumLandMarks = 0;
+    std::vector<TLandMark> FLandMarks;
+    TLandMark FDefaultLM;
+    TColor FColorBakGnd = 0xC0C0C0;
+    TFrameStyle FFrameStyle = frsLowered;
+    TColor FFrameColor = 0x000000;
+    TColor FColorGratLine = 0xFF0000;
+    TColor FColorGratPoints = 0x0000FF;
+    TColor FColBlackLine = 0x000000;
+    TColor FColGrayLine = 0x808080;
+    TColor FColWhiteLine = 0xFFFFFF;
+    std::string FEmptyMsg = "GeoMap: empty";
+    bool FLButtonWasDown = false;
+    std::array<bool, 256> FLMClassVisible{};
+    int32_t FLMRandSampleLimit = 20000;
+    std::string FMapImgName;
+    int32_t FMapImgWidth = 0, FMapImgHeight = 0;
+    double FMagnify = 1.0;
+    TZoomState FZoomState = zsNone;
+    TMouseBoxState FMouseBoxState = mbsIdle;
+    int32_t FMouseBoxX1 = 0, FMouseBoxX2 = 0, FMouseBoxY1 = 0, FMouseBoxY2 = 0;
+    std::vector<TColoredPoint> FMTrace;
+    int32_t FNumMTrace = 0;
+    TColor FColorMTrace = 0xFFFFFF;
+    bool FMTraceInvert = true;
+    int32_t FWindOldCornerX = 0, FWindOldCornerY = 0, FWindAnchorX = 0, FWindAnchorY = 0;
+    TShowGrat FShowGrat = sgNone;
+    TPoint FTopLeft{0, 0};
+    TCalQuad FBiQuadOops;
+    TCalibLine FParaIpOops;
+    bool FRestoreBiQuadOK = false, FRestoreParaIpOK = false;
+    bool FSuppressPaint = false;
+    bool FConfinePan = true;
+    TMouseActMode FMouseAction = mamPan;
+    bool FRubberBandOn = false, FSelectRectOn = false;
+    int32_t FRubberBAnchorX = 0, FRubberBAnchorY = 0, FRubberBandOldX = 0, FRubberBandOldY = 0;
+    bool FAntiAlias = true;
+    double FGratLineDist = 0;
+    int32_t FUTMGridDist = 0;
+    TGeoMapCalibration FCalib; // FCalibModel, FCalibData, FGratMat and the model parameters
+    int32_t FHighLM = 0;
+    TColor FHighLMColFG = 0xFF0000;
+    TColor FHighLMColBG = 0x00FFFF;
+    bool FHighLMTrans = false;
+    int32_t FTopLeftXAnchor = 0, FTopLeftYAnchor = 0;
+    std::array<TgmZoomStackEntry, kZoomStackSize> FZoomStack{};
+    int32_t FZStackPoi = 2;
+    std::string FCalDatName;
+    int32_t MouseAnchorX = 0, MouseAnchorY = 0;
+    int32_t FLastMClickPosX = 0, FLastMClickPosY = 0, FLastMMousePosX = 0, FLastMMousePosY = 0;
+    std::unique_ptr<TBitmap> GrafBmp; // the map image at full resolution
+};
+
+} // namespace orv

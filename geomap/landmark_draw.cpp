@@ -1,0 +1,246 @@
+// The geometry of the landmark symbols and the placement of their captions, pixel by pixel.
+#include "geomap/Landmark.h"
+
+#include "platform/sysutils.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orv {
+
+namespace {
+constexpr double kRad = std::numbers::pi / 180.0;
+
+// The point at distance R in direction A (radians, clockwise from up) from (X, Y).
+TPoint PointAt(int32_t X, int32_t Y, double R, double A) {
+    return {Round(R * std::sin(A) + X), Round(-R * std::cos(A) + Y)};
+}
+
+void SquareOutline(TCanvas& C, int32_t x, int32_t y, int32_t S) {
+    C.MoveTo(x - S, y - S);
+    C.LineTo(x - S, y + S);
+    C.LineTo(x + S, y + S);
+    C.LineTo(x + S, y - S);
+    C.LineTo(x - S, y - S);
+}
+
+void SolidBrush(TCanvas& C, TColor Color) {
+    C.Brush().SetStyle(bsSolid);
+    C.Brush().SetColor(Color);
+}
+} // namespace
+
+void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
+                                TLandMarkElement Element, TColor ColorFG, TColor ColorBG,
+                                int32_t Size, int32_t Direction, int32_t Length, bool Transparent) {
+    TCanvas& c = Canvas;
+    const int32_t x = PosX, y = PosY, S = Size, L = Length;
+    const double t = Direction * kRad;
+    TPen& pen = c.Pen();
+    switch (Element) {
+    case lmPlus:
+        if (!Transparent) {
+            pen.SetColor(ColorBG);
+            for (int32_t i = -1; i <= 1; ++i)
+                for (int32_t j = -1; j <= 1; ++j) {
+                    c.MoveTo(x + i, y + j - S);
+                    c.LineTo(x + i, y + j + S + 1);
+                    c.MoveTo(x + i - S, y + j);
+                    c.LineTo(x + i + S + 1, y + j);
+                }
+        }
+        pen.SetColor(ColorFG);
+        c.MoveTo(x, y - S);
+        c.LineTo(x, y + S + 1);
+        c.MoveTo(x - S, y);
+        c.LineTo(x + S + 1, y);
+        break;
+    case lmCross:
+        if (!Transparent) {
+            pen.SetColor(ColorBG);
+            for (int32_t i = -1; i <= 1; ++i)
+                for (int32_t j = -1; j <= 1; ++j) {
+                    c.MoveTo(x + S + i, y + j - S);
+                    c.LineTo(x - S + i - 1, y + j + S + 1);
+                    c.MoveTo(x + i - S, y - S + j);
+                    c.LineTo(x + i + S + 1, y + S + j + 1);
+                }
+        }
+        pen.SetColor(ColorFG);
+        c.MoveTo(x - S, y - S);
+        c.LineTo(x + S + 1, y + S + 1);
+        c.MoveTo(x - S, y + S);
+        c.LineTo(x + S + 1, y - S - 1);
+        break;
+    case lmSquare:
+        if (Transparent) {
+            pen.SetColor(ColorFG);
+            SquareOutline(c, x, y, S);
+        } else {
+            pen.SetColor(ColorBG);
+            SquareOutline(c, x, y, S);
+            pen.SetColor(ColorFG);
+            SolidBrush(c, ColorBG);
+            c.Rectangle(x - S + 1, y - S + 1, x + S, y + S);
+        }
+        break;
+    case lmCrossBox:
+        if (Transparent) {
+            pen.SetColor(ColorFG);
+            SquareOutline(c, x, y, S);
+            c.LineTo(x + S, y + S);
+            c.MoveTo(x - S, y + S);
+            c.LineTo(x + S, y - S);
+        } else {
+            pen.SetColor(ColorBG);
+            SquareOutline(c, x, y, S);
+            pen.SetColor(ColorFG);
+            SolidBrush(c, ColorBG);
+            c.Rectangle(x - S + 1, y - S + 1, x + S, y + S);
+            c.MoveTo(x - S + 1, y + S - 1);
+            c.LineTo(x + S, y - S);
+            c.MoveTo(x + S - 1, y + S - 1);
+            c.LineTo(x - S, y - S);
+        }
+        break;
+    case lmTriangle: {
+        const TPoint p1 = PointAt(x, y, S, t);
+        const TPoint p2 = PointAt(x, y, S, t + 2.0943951023931953);
+        const TPoint p3 = PointAt(x, y, S, t - 2.0943951023931953);
+        pen.SetColor(ColorFG);
+        SolidBrush(c, ColorBG);
+        if (Transparent) {
+            c.MoveTo(p1.X, p1.Y);
+            c.LineTo(p2.X, p2.Y);
+            c.LineTo(p3.X, p3.Y);
+            c.LineTo(p1.X, p1.Y);
+        } else {
+            c.Polygon({p1, p2, p3});
+        }
+        break;
+    }
+    case lmCircle:
+        pen.SetColor(ColorFG);
+        SolidBrush(c, ColorBG);
+        if (Transparent)
+            c.Brush().SetStyle(bsClear);
+        c.Ellipse(x - S, y - S, x + S, y + S);
+        break;
+    case lmSpade:
+        pen.SetColor(ColorFG);
+        SolidBrush(c, ColorBG);
+        if (Transparent) {
+            c.MoveTo(x, y - S);
+            c.LineTo(x + S, y);
+            c.LineTo(x, y + S);
+            c.LineTo(x - S, y);
+            c.LineTo(x, y - S);
+        } else {
+            c.Polygon({{x + S, y}, {x, y + S}, {x - S, y}, {x, y - S}});
+        }
+        break;
+    case lmArrowFrom:
+    case lmArrowTo: {
+        pen.SetColor(ColorFG);
+        SolidBrush(c, ColorBG);
+        constexpr double barb = 0.3490658503988659; // 20 degrees
+        const TPoint b1{Round(S * std::sin(t + barb)), Round(S * std::cos(t + barb))};
+        const TPoint b2{Round(S * std::sin(t - barb)), Round(S * std::cos(t - barb))};
+        const TPoint far = PointAt(x, y, L, t);
+        if (Element == lmArrowFrom) {
+            c.MoveTo(x, y);
+            c.LineTo(far.X, far.Y);
+            const TPoint e1{far.X - b1.X, far.Y + b1.Y}, e2{far.X - b2.X, far.Y + b2.Y};
+            if (Transparent) {
+                c.LineTo(e1.X, e1.Y);
+                c.MoveTo(far.X, far.Y);
+                c.LineTo(e2.X, e2.Y);
+            } else {
+                c.Polygon({far, e1, e2});
+            }
+        } else {
+            c.MoveTo(far.X, far.Y);
+            c.LineTo(x, y);
+            const TPoint e1{x + b1.X, y - b1.Y}, e2{x + b2.X, y - b2.Y};
+            if (Transparent) {
+                c.LineTo(e1.X, e1.Y);
+                c.MoveTo(x, y);
+                c.LineTo(e2.X, e2.Y);
+            } else {
+                c.Polygon({{x, y}, e1, e2});
+            }
+        }
+        break;
+    }
+    case lmUserDef:
+        break;
+    default: // a value outside the enumeration: a small plus of fixed size
+        pen.SetColor(ColorFG);
+        c.MoveTo(x - 4, y);
+        c.LineTo(x + 5, y);
+        c.MoveTo(x, y - 4);
+        c.LineTo(x, y + 5);
+        break;
+    }
+}
+
+void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption) {
+    TCanvas& c = Canvas;
+    c.Brush().SetColor(Caption.BGColor);
+    c.Font().SetColor(Caption.FGColor);
+    c.Font().SetSize(Caption.Size);
+    c.Font().SetStyle(Caption.FontStyles);
+    c.Font().SetName(Caption.FontName);
+    c.Brush().SetStyle(Caption.Transparent ? bsClear : bsSolid);
+    if (Caption.Direction != 0) {
+        // A rotated font is made from the font's logical description.
+        TLogFont lf = c.Font().LogFont();
+        lf.lfEscapement = Caption.Direction * 10;
+        lf.lfOrientation = Caption.Direction * 10;
+        lf.lfCharSet = 1;
+        lf.lfOutPrecision = 0;
+        lf.lfClipPrecision = 0;
+        lf.lfQuality = 4;
+        lf.lfPitchAndFamily = 0;
+        c.Font().SetLogFont(lf);
+    }
+    const std::string s = Caption.Text.str();
+    const int32_t w = c.TextWidth(s) / 2;
+    const int32_t h = c.TextHeight(s) / 2;
+    const double phi = Caption.Direction * kRad;
+    const double sn = std::sin(phi), cs = std::cos(phi);
+    // Horizontal share (how many half widths to the left) and vertical share (half heights up).
+    int hw, vh;
+    switch (Caption.HAlignment) {
+    case taLeftJustify:
+        hw = 0;
+        break;
+    case taRightJustify:
+        hw = 2;
+        break;
+    case taCenter:
+        hw = 1;
+        break;
+    default:
+        return;
+    }
+    switch (Caption.VAlignment) {
+    case vaTop:
+        vh = 0;
+        break;
+    case vaMiddle:
+        vh = 1;
+        break;
+    case vaBottom:
+        vh = 2;
+        break;
+    default:
+        return;
+    }
+    const double wx = static_cast<double>(hw) * w, hy = static_cast<double>(vh) * h;
+    const int32_t ox = Round(-wx * cs - hy * sn);
+    const int32_t oy = Round(wx * sn - hy * cs);
+    c.TextOut(P.X + Caption.dx + ox, P.Y + Caption.dy + oy, s);
+}
+
+} // namespace orv
