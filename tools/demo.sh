@@ -15,3 +15,9 @@ section "The catalogue of reference ellipsoids"
 section "Derived figures"
 "$ORVTERRA" ellipsoids | awk 'NR > 1 && ($2 == "gelWGS84" || $2 == "gelGRS80" || $2 == "gelInt24") {
     printf "%-10s 1/f = %s   e^2 = %s\n", $2, $(NF-1), $NF }'
+
+section "A calibrated map rendered to PNG"
+OUT_DIR="$BUILD/demo-output"
+mkdir -p "$OUT_DIR"
+"$ORVTERRA" demo-map -o "$OUT_DIR/demo-map.png"
+echo "Open $OUT_DIR/demo-map.png to see it."

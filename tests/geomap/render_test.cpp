@@ -96,9 +96,12 @@ TEST_F(TRenderFixture, CacheIsBuiltOnlyBelowTheLimit) {
         double magnification, cacheMag;
         int32_t cacheW, cacheH;
     } cases[] = {
-        {0.5, 0.5, 150, 100},  {0.25, 0.25, 75, 50},       {0.3, 0.3, 90, 60},
-        {0.35, 0.35, 105, 70}, {2.0 / 3.0, 0.35, 105, 70}, // at the limit: stretched, the old cache
-                                                           // stays
+        {0.5, 0.5, 150, 100},
+        {0.25, 0.25, 75, 50},
+        {0.3, 0.3, 90, 60},
+        {0.35, 0.35, 105, 70},
+        {2.0 / 3.0, 0.35, 105, 70}, // at the limit: stretched, the old cache
+                                    // stays
         {1.0, 0.35, 105, 70},
     };
     for (const auto& c : cases) {
@@ -253,6 +256,50 @@ TEST_F(TRenderFixture, ViewBitmapGrowsButNeverShrinks) {
     EXPECT_EQ(Map.AuxBitmap().Width(), 800);
     EXPECT_EQ(Map.AuxBitmap().Height(), 600);
     EXPECT_EQ(Screen(499, 200), Stored(0xFFFFFF)); // the frame follows the control's size
+}
+
+TEST_F(TRenderFixture, PictureOfACalibratedMap) {
+    // A 240 x 180 map of latitude 50..47 and longitude 5..9 (60 pixels per degree), graticule
+    // lines drawn into the image every degree.
+    Image.SetPixelFormat(pf24bit);
+    orvtest::Clear(Image, 240, 180, 0xE6C89B);
+    TCanvas& c = Image.Canvas();
+    c.Pen().SetColor(0x3C7828);
+    c.Brush().SetColor(0xAADCC3);
+    c.Polygon({{20, 30}, {200, 10}, {230, 150}, {110, 170}, {10, 120}});
+    c.Pen().SetColor(0x707070);
+    for (int32_t k = 1; k < 4; ++k) {
+        c.MoveTo(k * 60, 0);
+        c.LineTo(k * 60, 180);
+        c.MoveTo(0, k * 60);
+        c.LineTo(240, k * 60);
+    }
+    Map.UseMapImage(Image, "small.bmp");
+    Map.SetCalibModel(cmEquiRect);
+    ASSERT_TRUE(Map.AddCalibPoint(50.0, 5.0, 0, 0));
+    ASSERT_TRUE(Map.AddCalibPoint(50.0, 9.0, 240, 0));
+    ASSERT_TRUE(Map.AddCalibPoint(47.0, 5.0, 0, 180));
+    // A marker at 48.5 N 7.5 E drawn by the application in control pixels.
+    TPoint marker;
+    Map.OnBeforeRenderData = [&](TObject*, TCanvas& Canvas) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(Map.CalcPixelCoords(48.5, 7.5, x, y));
+        marker = Map.MapImageToControl({x, y});
+        Canvas.Pen().SetColor(0x0000FF);
+        Canvas.Brush().SetColor(0x0000FF);
+        Canvas.Ellipse(marker.X - 4, marker.Y - 4, marker.X + 5, marker.Y + 5);
+    };
+    Map.SetSuppressPaint(true);
+    Map.SetBounds(0, 0, 200, 150);
+    Map.SetMagnification(1.5);
+    Map.BringLocationToCenter(48.5, 7.5);
+    Map.SetSuppressPaint(false);
+    // Image pixel (150, 90) is 48.5 N 7.5 E; half the window is round(66.67) = 67 by 50 image
+    // pixels, so the marker lies at (67 * 1.5, 50 * 1.5) = (100.5, 75), rounded to even (100, 75).
+    EXPECT_EQ(Map.TopLeft(), (TPoint{83, 40}));
+    EXPECT_EQ(marker, (TPoint{100, 75}));
+    EXPECT_EQ(Screen(100, 75), Stored(0x0000FF));
+    Map.Surface().SaveToPNGFile(orvtest::OutputFile("geomap_render_calibrated.png"));
 }
 
 } // namespace
