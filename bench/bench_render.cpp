@@ -50,8 +50,6 @@ void BM_PaintFullView(benchmark::State& State) {
     map.SetSuppressPaint(false);
     for (auto _ : State)
         map.PaintNow();
-    State.counters["ms/paint"] = benchmark::Counter(
-        1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaintFullView)
     ->ArgNames({"mag%", "aa"})
