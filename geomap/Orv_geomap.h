@@ -4,7 +4,9 @@
 // The class is one public interface whose members are defined in several files by concern:
 //   geomap_object.cpp      construction, destruction, Assign, Clear, simple property setters
 //   geomap_calibpoints.cpp calibration points and graticule lines, model, UTM zone
-//   geomap_paint.cpp       painting
+//   geomap_paint.cpp       painting: composition of the view, the scaled-image cache
+//   geomap_viewport.cpp    TopLeft, Magnification, centring, fitting and the zoom history
+//   geomap_layers.cpp      the layers drawn over the image (graticule, landmarks, mouse trace)
 // The calibration mathematics lives in TGeoMapCalibration (GeoMapCalibration.h), which the map
 // keeps as a value.
 #pragma once
@@ -236,12 +238,68 @@ public:
     // The off-screen bitmap on which every view is composed.
     const TBitmap& AuxBitmap() const { return *AuxBmp; }
 
+    // ---- Viewport, zoom and pan ----
+    // Control pixel (cx, cy) shows map-image pixel (TopLeft.X + cx / Magnification,
+    // TopLeft.Y + cy / Magnification).
+    static constexpr double kMinMagnification = 1.0 / 1000.0;
+    static constexpr double kMaxMagnification = 1000.0;
+    // Stores the point as it is (no confinement); repaints.
+    void SetTopLeft(TPoint Value);
+    // Clamped to kMinMagnification..kMaxMagnification (NaN becomes the minimum); TopLeft stays,
+    // so the view scales about the control's top-left corner. Repaints.
+    void SetMagnification(double Value);
+    // True confines the window to the image at once (PanMapToFillWindow); does not repaint.
+    void SetConfinePan(bool Value);
+    // While true, Paint draws nothing; setting it back to false repaints once.
+    void SetSuppressPaint(bool Value);
+    TPoint ControlToMapImage(const TPoint& APoint) const;
+    TPoint MapImageToControl(const TPoint& APoint) const;
+    // Centres the window on a map-image pixel, then confines it to the image; repaints.
+    void BringMapPixelToCenter(TPoint APoint);
+    // Centres the window on a position, clamped to the map bitmap; repaints. Nothing happens when
+    // the position has no pixel.
+    void BringLocationToCenter(double Latitude, double Longitude);
+    // Moves TopLeft so that the window lies inside the image as far as it can; no repaint.
+    void PanMapToFillWindow();
+    // Shows the whole image at TopLeft (0, 0); does nothing while no image is loaded. Repaints.
+    void ZoomFitPage();
+    // The recorded view StackIx (0 the latest, -1 the one before, down to -15); other indexes
+    // and empty slots give an all-zero entry.
+    TgmZoomStackEntry ZoomStack(int32_t StackIx) const;
+    // Returns to a recorded view (see ZoomStack); invalid indexes and empty slots are ignored.
+    // Repaints.
+    void ZoomHistory(int32_t Index);
+
 protected:
-    // Composes nothing yet: copies the off-screen bitmap AuxBmp to the control's canvas. Does
-    // nothing while SuppressPaint is set.
+    // Composes the view on the off-screen bitmap AuxBmp and copies it to the control's canvas.
+    // Does nothing while SuppressPaint is set.
     void Paint() override;
     // Paints at once (the map repaints synchronously after every change it makes).
     void DoRepaint() { Repaint(); }
+
+    // ---- Viewport and rendering internals ----
+    // Records the current view in the next slot of the zoom ring (not while loading).
+    void ZoomStateOnStack();
+    // Raises OnZoomPan.
+    void DoZoomPanEvent();
+    // Composes the whole view on AuxBmp.
+    void ConstructInternalMapImg();
+    // Scales the whole image by Magnification into FImgCache.
+    void RebuildImageCache();
+    // The visible part of the image onto (0, 0, Width, Height), from the cache when it was made
+    // for Magnification, else stretched from the image.
+    void DrawMapImage(TCanvas& Canvas);
+    // Hands the map an image for the view: copies Image, names it Name, sizes the view bitmap to
+    // it, invalidates the scaled-image cache, moves TopLeft to (0, 0) and repaints.
+    void UseMapImage(const TBitmap& Image, const std::string& Name);
+    // Layers composed over the image; each draws on AuxBmp's canvas in control pixels.
+    void DrawGraticuleLayer(TCanvas& Canvas);
+    void DrawLandMarkLayer(TCanvas& Canvas);
+    void DrawHighLightLandMark(TCanvas& Canvas);
+    void DrawMouseTrace(TBitmap& Bitmap, int32_t X, int32_t Y);
+    // The scaled-image cache and the magnification it was made for (0 when invalid).
+    const TBitmap& ImageCache() const { return *FImgCache; }
+    double CacheMagnification() const { return FCacheMag; }
 
 private:
     // Raises EORVGeoMapError with this map's name.

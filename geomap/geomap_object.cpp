@@ -266,10 +266,4 @@ bool TGeoMap::LMClassVisible(int32_t i) const {
     return i >= 0 && i <= 255 && FLMClassVisible[static_cast<size_t>(i)];
 }
 
-void TGeoMap::ClearZoomHistory() {
-    FZoomStack.fill({});
-    FZoomStack[0] = {FTopLeft.X, FTopLeft.Y, FMagnify};
-    FZStackPoi = 2;
-}
-
 } // namespace orv

@@ -1,13 +1,117 @@
-// TGeoMap: painting. The view is composed on the off-screen bitmap AuxBmp and copied to the
-// control's canvas; the composition of the layers is not built yet, so Paint shows AuxBmp as it is.
+// TGeoMap: painting. Every paint composes the whole view afresh on the off-screen bitmap AuxBmp,
+// layer over layer, and copies it to the control's canvas.
+//   Paint                    the paint hook
+//   ConstructInternalMapImg  the layers, bottom to top: background, map image, OnBeforeRenderData,
+//                            graticule, landmarks, OnDataRendered, highlight, mouse trace, frame
+//   RebuildImageCache        the whole image scaled once for small magnifications, so that
+//                            panning is an unscaled copy
+//   UseMapImage              hands an image to the view
 #include "geomap/Orv_geomap.h"
+#include "geomap/ViewMath.h"
 
 namespace orv {
+
+namespace {
+constexpr TColor kFrameSilver = 0xC0C0C0;
+constexpr TColor kFrameOuter = 0x000000;
+
+// Fills and outlines (0, 0, Width, Height) with one colour.
+void FillBackground(TCanvas& Canvas, int32_t Width, int32_t Height, TColor Color) {
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(Color);
+    Canvas.Pen().SetColor(Color);
+    Canvas.Rectangle(0, 0, Width, Height);
+}
+} // namespace
 
 void TGeoMap::Paint() {
     if (FSuppressPaint)
         return;
-    Canvas().Draw(0, 0, *AuxBmp);
+    ConstructInternalMapImg();
+    const TRect view = Rect(0, 0, Width(), Height());
+    Canvas().SetCopyMode(cmSrcCopy);
+    Canvas().CopyRect(view, AuxBmp->Canvas(), view);
+}
+
+void TGeoMap::ConstructInternalMapImg() {
+    const int32_t width = Width(), height = Height();
+    // The view bitmap only grows, so that steady painting allocates nothing.
+    if (AuxBmp->Height() < height)
+        AuxBmp->SetHeight(height);
+    if (AuxBmp->Width() < width)
+        AuxBmp->SetWidth(width);
+    TCanvas& canvas = AuxBmp->Canvas();
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetMode(pmCopy);
+
+    if (IsDesigning() || FMapImgName.empty()) {
+        FillBackground(canvas, width, height, FColorBakGnd);
+        // The canvas keeps its font: only the colour is set here.
+        canvas.Font().SetColor(FFrameColor);
+        canvas.TextOut(10, 10, FEmptyMsg);
+    } else if (Visible()) {
+        FillBackground(canvas, width, height, FColorBakGnd);
+        if ((FCacheMag != FMagnify || FCacheAA != FAntiAlias) && FCacheMagLimit > FMagnify)
+            RebuildImageCache();
+        DrawMapImage(canvas);
+        if (OnBeforeRenderData)
+            OnBeforeRenderData(this, canvas);
+        if (FShowGrat != sgNone)
+            DrawGraticuleLayer(canvas);
+        DrawLandMarkLayer(canvas);
+        if (OnDataRendered)
+            OnDataRendered(this, canvas);
+        DrawHighLightLandMark(canvas);
+    }
+    DrawMouseTrace(*AuxBmp, 0, 0);
+    DrawFrame(canvas, FFrameStyle, 0, 0, width - 1, height - 1, FColWhiteLine, kFrameSilver,
+              FColGrayLine, FColBlackLine, kFrameOuter);
+}
+
+void TGeoMap::RebuildImageCache() {
+    const int32_t w = GrafBmp->Width(), h = GrafBmp->Height();
+    // Below the cache limit (at most 2/3) the scaled image is never larger than the image.
+    const int32_t scaledW = Round(w * FMagnify), scaledH = Round(h * FMagnify);
+    FImgCache->SetWidth(scaledW);
+    FImgCache->SetHeight(scaledH);
+    FImgCache->Canvas().SetStretchBltMode(FAntiAlias ? HALFTONE : COLORONCOLOR);
+    FImgCache->Canvas().SetCopyMode(cmSrcCopy);
+    FImgCache->Canvas().CopyRect(Rect(0, 0, scaledW, scaledH), GrafBmp->Canvas(), Rect(0, 0, w, h));
+    FCacheMag = FMagnify;
+    FCacheAA = FAntiAlias;
+}
+
+void TGeoMap::DrawMapImage(TCanvas& Canvas) {
+    const int32_t width = Width(), height = Height();
+    const TRect dest = Rect(0, 0, width, height);
+    Canvas.SetCopyMode(cmSrcCopy);
+    // Where the source reaches beyond the image the copy leaves the background as it is.
+    if (FCacheMag == FMagnify) {
+        const int32_t left = RoundSaturated(FTopLeft.X * FMagnify);
+        const int32_t top = RoundSaturated(FTopLeft.Y * FMagnify);
+        Canvas.SetStretchBltMode(COLORONCOLOR);
+        Canvas.CopyRect(dest, FImgCache->Canvas(),
+                        Rect(left, top, SaturateToInt32(int64_t{left} + width),
+                             SaturateToInt32(int64_t{top} + height)));
+    } else {
+        const TRect source =
+            Rect(FTopLeft.X, FTopLeft.Y, RoundSaturated(FTopLeft.X + width / FMagnify),
+                 RoundSaturated(FTopLeft.Y + height / FMagnify));
+        Canvas.SetStretchBltMode(FAntiAlias ? HALFTONE : COLORONCOLOR);
+        Canvas.CopyRect(dest, GrafBmp->Canvas(), source);
+    }
+}
+
+void TGeoMap::UseMapImage(const TBitmap& Image, const std::string& Name) {
+    FCacheMag = 0;
+    GrafBmp->Assign(Image);
+    FMapImgName = Name;
+    FMapImgWidth = GrafBmp->Width();
+    FMapImgHeight = GrafBmp->Height();
+    AuxBmp->SetHeight(FMapImgHeight);
+    AuxBmp->SetWidth(FMapImgWidth);
+    FTopLeft = {0, 0};
+    DoRepaint();
 }
 
 } // namespace orv

@@ -211,7 +211,10 @@ public:
                                 FWy.Start[Row + 1] == first + count - 1 && FWy.Count[Row + 1] > 1;
         int32_t k = 0;
         if (FCarryRow == first) {
+            // The carried share belongs to this row only; a later row starting at the same source
+            // row must not take it again.
             std::swap(FLanes, FCarry);
+            FCarryRow = -1;
             k = 1;
         }
         for (; k < count; ++k) {

@@ -84,3 +84,8 @@ printf '48.8583, 2.2945  # Paris\n-33.8688 151.2093\n# a comment\nnot a number\n
 echo "-- standard error, exit status $status:"
 cat "$errors"
 rm -f "$errors"
+section "A calibrated map rendered to PNG"
+OUT_DIR="$BUILD/demo-output"
+mkdir -p "$OUT_DIR"
+"$ORVTERRA" demo-map -o "$OUT_DIR/demo-map.png"
+echo "Open $OUT_DIR/demo-map.png to see it."

@@ -80,7 +80,8 @@ TEST_F(TMapFixture, SettersClampAndRepaintAsTabled) {
 
 TEST_F(TMapFixture, SuppressedPaintLeavesTheScreenAlone) {
     Map.Canvas().SetPixels(5, 5, clRed);
-    Map.Repaint(); // copies the (empty) composed view: nothing to copy
+    Map.SetSuppressPaint(true);
+    Map.Repaint();
     EXPECT_EQ(Map.Canvas().Pixels(5, 5), clRed);
 }
 

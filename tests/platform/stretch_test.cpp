@@ -151,6 +151,23 @@ TEST(CopyRect, HalftoneEnlargementInterpolatesLinearly) {
     EXPECT_EQ(Levels(dst), (std::vector<std::vector<int>>{{0, 64, 191, 255}, {0, 64, 191, 255}}));
 }
 
+TEST(CopyRect, HalftoneEnlargementInterpolatesDownAsAcrossRows) {
+    // Destination rows that start at the same source row (two per source row when doubling) must
+    // each take their own weights; the vertical result equals the horizontal one transposed.
+    TBitmap src, across, down;
+    Grey(src, {{0, 0, 80, 80, 160}});
+    Clear(across, 10, 1, clWhite);
+    Stretch(across, Rect(0, 0, 10, 1), src, Rect(0, 0, 5, 1), HALFTONE);
+    Grey(src, {{0}, {0}, {80}, {80}, {160}});
+    Clear(down, 1, 10, clWhite);
+    Stretch(down, Rect(0, 0, 1, 10), src, Rect(0, 0, 1, 5), HALFTONE);
+    EXPECT_EQ(Levels(across)[0], (std::vector<int>{0, 0, 0, 20, 60, 80, 80, 100, 140, 160}));
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(Levels(down)[static_cast<size_t>(y)][0],
+                  Levels(across)[0][static_cast<size_t>(y)])
+            << y;
+}
+
 TEST(CopyRect, StretchLeavesPixelsWhoseSourceIsOutsideTheImage) {
     TBitmap src;
     Grey(src, {{10, 20}, {30, 40}});

@@ -1,0 +1,50 @@
+// orvterra render: the view a map of a given size composes from a calibration file, as PNG.
+#include "command.h"
+#include "render_view.h"
+
+#include "platform/sysutils.h"
+
+namespace {
+
+struct TRenderArgs {
+    std::string CalFile;
+    std::string DataId;
+    orvterra::TViewOptions View;
+};
+
+// The map image named in a calibration file: a name without a directory is looked for next to
+// the calibration file.
+std::string ImageNextTo(const std::string& CalFile, const std::string& ImageName) {
+    if (ImageName.empty() || !orv::ExtractFilePath(ImageName).empty())
+        return ImageName;
+    return orv::ExtractFilePath(CalFile) + ImageName;
+}
+
+void LoadCalibratedMap(orvterra::TRenderMap& Map, const TRenderArgs& Args) {
+    if (!orv::FileExists(Args.CalFile))
+        throw orv::Exception("Cannot open file \"" + Args.CalFile + "\": No such file");
+    Map.OnMapImageRequest = [&Args](orv::TObject*, std::string& FileName) {
+        FileName = ImageNextTo(Args.CalFile, FileName);
+    };
+    // The calibration file reader is connected here once the map reads calibration files.
+    throw orv::Exception("Cannot read \"" + Args.CalFile +
+                         "\": reading calibration files is not available in this build");
+}
+
+void Setup(CLI::App& App, int& /*ExitCode*/) {
+    auto args = std::make_shared<TRenderArgs>();
+    auto* cmd = App.add_subcommand(
+        "render", "Render the view of a calibrated map to a PNG file (no window needed)");
+    cmd->add_option("CALFILE", args->CalFile, "Calibration file")->required();
+    cmd->add_option("--id", args->DataId, "Data set of the file (default: the first)");
+    orvterra::AddViewOptions(*cmd, args->View);
+    cmd->callback([args] {
+        orvterra::TRenderMap map;
+        LoadCalibratedMap(map, *args);
+        orvterra::RenderView(map, args->View);
+    });
+}
+
+} // namespace
+
+ORVTERRA_COMMAND("render", Setup)
