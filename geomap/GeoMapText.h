@@ -8,6 +8,7 @@
 
 #include "geomap/GeoMapCalibration.h"
 #include "platform/classes.h"
+#include "platform/textfile.h"
 
 #include <array>
 #include <string>
@@ -77,6 +78,8 @@ std::string AttributeValue(std::string_view Text, std::string_view Name);
 // Texts of a Boolean: 1 "T"/"F", 2 ".T."/".F.", 3 "1"/"0", 4 "-1"/"0", 5 "FF"/"00", 6 "YES"/"NO",
 // 7 "GOOD"/"BAD", otherwise "TRUE"/"FALSE".
 std::string BoolToText(bool Value, int Style);
+// Opens the named text file for reading; false, without raising, when it cannot be opened.
+bool TryOpenForReading(TTextFile& File);
 // Fixed-point text with Decimals decimals and ".", padded with leading blanks to Width.
 std::string FormatFloatFixed(double Value, int Width, int Decimals);
 // One line of 8-bit text from the stream (Windows-1252, returned as UTF-8) without its line end;

@@ -261,11 +261,8 @@ bool ParseCalibDataFrom(TXMLTextSource& Source, const std::string& DataID, TCali
 bool ParseCalibData(const std::string& FName, const std::string& DataID, TCalibData& CalData,
                     TCalibModel& CalModel) {
     TTextFile file(FName);
-    try {
-        file.Reset();
-    } catch (const EInOutError&) {
+    if (!TryOpenForReading(file))
         return false;
-    }
     TTextFileSource source(file);
     const bool found = ParseCalibDataFrom(source, DataID, CalData, CalModel);
     file.Close();
@@ -314,11 +311,8 @@ bool TGeoMap::ReadCalDataFromOpenXMLFile(TTextFile& TxtFile, const std::string& 
 
 bool TGeoMap::LoadCalDataFromXML(const std::string& FName, const std::string& DataID) {
     TTextFile file(FName);
-    try {
-        file.Reset();
-    } catch (const EInOutError&) {
+    if (!TryOpenForReading(file))
         return false;
-    }
     const bool found = ReadCalDataFromOpenXMLFile(file, DataID);
     file.Close();
     return found;

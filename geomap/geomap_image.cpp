@@ -130,12 +130,7 @@ void TGeoMap::ResizeMap(double Magnification) {
         d.CalQuads[i].MapY = Round(Magnification * d.CalQuads[i].MapY);
     }
     RecalcCalibration();
-    FMapImgWidth = GrafBmp->Width();
-    FMapImgHeight = GrafBmp->Height();
-    AuxBmp->SetHeight(FMapImgHeight);
-    AuxBmp->SetWidth(FMapImgWidth);
-    FTopLeft = {0, 0};
-    DoRepaint();
+    TakeOverMapImage(FMapImgName); // the name stays although the file no longer matches
 }
 
 void TGeoMap::ResizeMap(int32_t LongerEdgeLength) {

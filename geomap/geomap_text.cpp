@@ -248,23 +248,19 @@ std::string AttributeValue(std::string_view Text, std::string_view Name) {
 }
 
 std::string BoolToText(bool Value, int Style) {
-    switch (Style) {
-    case 1:
-        return Value ? "T" : "F";
-    case 2:
-        return Value ? ".T." : ".F.";
-    case 3:
-        return Value ? "1" : "0";
-    case 4:
-        return Value ? "-1" : "0";
-    case 5:
-        return Value ? "FF" : "00";
-    case 6:
-        return Value ? "YES" : "NO";
-    case 7:
-        return Value ? "GOOD" : "BAD";
-    default:
-        return Value ? "TRUE" : "FALSE";
+    static constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
+        {"TRUE", "FALSE"}, {"T", "F"},   {".T.", ".F."}, {"1", "0"},
+        {"-1", "0"},       {"FF", "00"}, {"YES", "NO"},  {"GOOD", "BAD"}};
+    const auto& texts = kTexts[Style >= 1 && Style <= 7 ? Style : 0];
+    return std::string(Value ? texts.first : texts.second);
+}
+
+bool TryOpenForReading(TTextFile& File) {
+    try {
+        File.Reset();
+        return true;
+    } catch (const EInOutError&) {
+        return false;
     }
 }
 

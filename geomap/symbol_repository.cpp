@@ -195,11 +195,8 @@ bool TSymbolRepository::ReadFromOpenXMLFile(TTextFile& TextFile, const std::stri
 
 bool TSymbolRepository::LoadFromFile(const std::string& FName, const std::string& DataID) {
     TTextFile file(FName);
-    try {
-        file.Reset();
-    } catch (const EInOutError&) {
+    if (!TryOpenForReading(file))
         return false;
-    }
     const bool found = ReadFromOpenXMLFile(file, DataID);
     file.Close();
     return found;

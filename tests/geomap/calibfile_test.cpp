@@ -3,6 +3,7 @@
 // and damaged or oversized input.
 #include "geomap/Orv_geomap.h"
 
+#include "MapErrorMessage.h"
 #include "TempDir.h"
 #include "platform/sysutils.h"
 
@@ -37,15 +38,6 @@ std::string StreamText(TMemoryStream& Stream) {
 std::string DataSet(const std::string& Id, const std::string& Attributes, const std::string& Body) {
     return "<geomap sig=\"VORODivor\" vers=\"1.0\" id=\"" + Id + "\"" + Attributes + ">\n" + Body +
            "</geomap>\n";
-}
-
-template <typename F> std::string MessageOf(F&& Action) {
-    try {
-        Action();
-    } catch (const EORVGeoMapError& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
 }
 
 struct TCalibFileFixture : testing::Test {
@@ -324,7 +316,8 @@ TEST_F(TCalibFileFixture, MalformedElementsRaiseInBothForms) {
     for (const auto& [body, text] : cases) {
         SCOPED_TRACE(text);
         const std::string file = DataSet("", " model=\"parabolicip\"", body);
-        EXPECT_EQ(MessageOf([&] { LoadText(file, ""); }), "Component \"GeoMap1\": " + text);
+        EXPECT_EQ(orvtest::MapErrorMessage([&] { LoadText(file, ""); }),
+                  "Component \"GeoMap1\": " + text);
         // The record keeps every count within its capacity.
         const TCalibData& d = Map.CalibData();
         EXPECT_LE(d.NumCalLines, kMaxCalLines);
@@ -333,12 +326,12 @@ TEST_F(TCalibFileFixture, MalformedElementsRaiseInBothForms) {
             EXPECT_LE(d.CalLines[i].NumPoints, kMaxLinePoints);
         TCalibData record;
         TCalibModel model = cmUndefined;
-        EXPECT_EQ(MessageOf([&] { ParseText(file, "", record, model); }),
+        EXPECT_EQ(orvtest::MapErrorMessage([&] { ParseText(file, "", record, model); }),
                   "ParseCalibData: " + text);
     }
     // What was read before the error stays in the map; a mismatched point list keeps the points
     // that were read.
-    EXPECT_EQ(MessageOf([&] {
+    EXPECT_EQ(orvtest::MapErrorMessage([&] {
                   LoadText(DataSet("", "",
                                    "<resolution>3</resolution><calquads npoints=\"5\">"
                                    "[1.0,2.0,3,4] [5.0,6.0,7,8]</calquads>"),

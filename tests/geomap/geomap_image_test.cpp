@@ -2,6 +2,7 @@
 // handing over a bitmap, saving with the calibration, renaming, resampling.
 #include "geomap/Orv_geomap.h"
 
+#include "MapErrorMessage.h"
 #include "TempDir.h"
 #include "platform/jpeg.h"
 #include "platform/sysutils.h"
@@ -11,15 +12,6 @@
 using namespace orv;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& F) {
-    try {
-        F();
-    } catch (const EORVGeoMapError& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
 
 // A bitmap whose left half is red and right half blue.
 std::unique_ptr<TBitmap> TwoColour(int32_t Width, int32_t Height) {
@@ -114,14 +106,14 @@ TEST_F(TImageFixture, PixelLimitIsThreeMillion) {
     const std::string message =
         "Component \"GeoMap1\": Cannot use map image, maximum of 3000000 pixels exceeded (size "
         "of map is 2000 x 1501)";
-    EXPECT_EQ(MessageOf([&] { Map.SetMapImgName(big); }), message);
+    EXPECT_EQ(orvtest::MapErrorMessage([&] { Map.SetMapImgName(big); }), message);
     // The refused image is in the bitmap; name, size and view are those of the previous one.
     EXPECT_EQ(Map.MapBitmap().Height(), 1501);
     EXPECT_EQ(Map.MapImgFile(), Dir.File("ok.bmp"));
     EXPECT_EQ(Map.MapImgWidth(), 30);
     EXPECT_EQ(Map.MapImgHeight(), 20);
     EXPECT_EQ(Map.PaintCount(), paints);
-    EXPECT_EQ(MessageOf([&] { Map.SetMapBitMap(*TwoColour(2000, 1501)); }), message);
+    EXPECT_EQ(orvtest::MapErrorMessage([&] { Map.SetMapBitMap(*TwoColour(2000, 1501)); }), message);
     EXPECT_EQ(Map.MapImgFile(), Dir.File("ok.bmp"));
 }
 
