@@ -13,11 +13,11 @@
 
 #include "geomap/GeoMapCalibration.h"
 #include "geomap/Landmark.h"
+#include "geomap/SymbolRepository.h"
 #include "kits/core/Orv_orvbase.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/textfile.h"
-#include "geomap/SymbolRepository.h"
 
 #include <array>
 #include <functional>
@@ -230,7 +230,6 @@ private:
     void FitCalibModel();
 
 public:
-
     // ---- View ----
     double Magnification() const { return FMagnify; }
     TPoint TopLeft() const { return FTopLeft; }
