@@ -7,15 +7,19 @@
 //   geomap_paint.cpp       painting: composition of the view, the scaled-image cache
 //   geomap_viewport.cpp    TopLeft, Magnification, centring, fitting and the zoom history
 //   geomap_layers.cpp      the layers drawn over the image (graticule, landmarks, mouse trace)
+//   calibfile_read.cpp, calibfile_write.cpp  calibration files
+//   geomap_image.cpp       loading, saving, renaming and resampling the map image
 // The calibration mathematics lives in TGeoMapCalibration (GeoMapCalibration.h), which the map
 // keeps as a value.
 #pragma once
 
 #include "geomap/GeoMapCalibration.h"
 #include "geomap/Landmark.h"
+#include "geomap/SymbolRepository.h"
 #include "kits/core/Orv_orvbase.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/textfile.h"
 
 #include <array>
 #include <functional>
@@ -24,6 +28,8 @@
 #include <vector>
 
 namespace orv {
+
+class TXMLTextSource;
 
 // Raised by the map unit; messages of the control name it (Component "NAME": text).
 class EORVGeoMapError : public EORVError {
@@ -188,6 +194,44 @@ public:
     int32_t MapImgHeight() const { return FMapImgHeight; }
     TBitmap& MapBitmap() { return *GrafBmp; }
 
+    // ---- Calibration files and the map image (loading, saving, resampling) ----
+    // Writes the calibration (after computing the corners and the resolution, and recording
+    // MapImgFile as its map name) as the data set DataID.
+    void WriteCalDataToOpenXMLFile(TTextFile& TxtFile, bool WithHeader, const std::string& DataID);
+    void SaveCalDataAsXML(const std::string& FileName, const std::string& DataID);
+    void SaveCalDataAsXML(TStream& OutStream, const std::string& DataID);
+    // Read the data set DataID (empty: the first) into the map: model, lines, points, corners,
+    // resolution, UTM parameters; load the map image named in it and fit. False when the data set
+    // is not there (the file forms: also when the file cannot be opened).
+    bool ReadCalDataFromOpenXMLFile(TTextFile& TxtFile, const std::string& DataID);
+    bool LoadCalDataFromXML(const std::string& FName, const std::string& DataID);
+    bool LoadCalDataFromXML(TStream& InStream, const std::string& DataID);
+
+    // Loads a JPEG or BMP file (after OnMapImageRequest may substitute the file actually read);
+    // a missing file empties the map. Images above 3000000 pixels raise EORVGeoMapError.
+    void SetMapImgName(const std::string& Value);
+    // Copies a bitmap in as the map image, named "$unknown$".
+    void SetMapBitMap(const TBitmap& Value);
+    // Writes the image as NAME.jpg and the calibration as NAME.xml beside FileName.
+    void SaveMap(const std::string& FileName, const std::string& DataID);
+    // Renames the image file within its directory, keeping its extension; false when there is no
+    // image file, the name is empty, another file has that name or the system refused.
+    bool RenameMapImg(const std::string& Name);
+    // Resamples the image (halftone when AntiAlias) and scales the calibration pixels along;
+    // nothing happens without an image.
+    void ResizeMap(double Magnification);
+    void ResizeMap(int32_t LongerEdgeLength);
+
+private:
+    bool ReadCalDataIntern(TXMLTextSource& Source, const std::string& DataID);
+    void PrepareCalDataForWriting();
+    void CheckMapPixelLimit() const;
+    // Records a newly loaded GrafBmp: name, size, the view bitmap, TopLeft; repaints.
+    void TakeOverMapImage(const std::string& Name);
+    // The fit of the current model (without the corners and the resolution).
+    void FitCalibModel();
+
+public:
     // ---- View ----
     double Magnification() const { return FMagnify; }
     TPoint TopLeft() const { return FTopLeft; }
@@ -364,5 +408,19 @@ private:
     int32_t FLastMClickPosX = 0, FLastMClickPosY = 0, FLastMMousePosX = 0, FLastMMousePosY = 0;
     std::unique_ptr<TBitmap> GrafBmp; // the map image at full resolution
 };
+
+// ---- Calibration files without a map ----
+
+// Writes one calibration data set to an open text file (the XML declaration first when
+// WithHeader).
+void WriteRawCalDataToOpenXMLFile(TTextFile& TxtFile, bool WithHeader, const std::string& DataID,
+                                  const TCalibData& CalData, TCalibModel Model);
+// Reads the data set DataID (empty: the first) into a record: the graticule lines are replaced,
+// the other fields only where the data set holds them. False when the file cannot be opened, the
+// stream is null or the data set is not there.
+bool ParseCalibData(const std::string& FName, const std::string& DataID, TCalibData& CalData,
+                    TCalibModel& CalModel);
+bool ParseCalibData(TStream* InStream, const std::string& DataID, TCalibData& CalData,
+                    TCalibModel& CalModel);
 
 } // namespace orv

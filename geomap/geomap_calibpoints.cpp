@@ -35,6 +35,11 @@ int64_t SquaredDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
 } // namespace
 
 void TGeoMap::Refit() {
+    FitCalibModel();
+    CalcExtentsAndResolution();
+}
+
+void TGeoMap::FitCalibModel() {
     switch (FCalib.CalibModel) {
     case cmBiquadraticPn:
         FCalib.CalcBiquadraticCalibration();
@@ -52,7 +57,6 @@ void TGeoMap::Refit() {
     default:
         break;
     }
-    CalcExtentsAndResolution();
 }
 
 void TGeoMap::CalcExtentsAndResolution() {
@@ -254,8 +258,8 @@ void TGeoMap::SetUTMHemisphere(THemisphere Value) {
 
 void TGeoMap::SetCalDatName(const std::string& Value) {
     if (FileExists(Value)) {
-        // Loading the file's calibration comes with the calibration file reader.
         FCalDatName = Value;
+        LoadCalDataFromXML(Value, "");
     } else {
         FMapImgName.clear();
         FMapImgWidth = 0;
