@@ -333,8 +333,9 @@ protected:
     // The visible part of the image onto (0, 0, Width, Height), from the cache when it was made
     // for Magnification, else stretched from the image.
     void DrawMapImage(TCanvas& Canvas);
-    // Hands the map an image for the view: copies Image, names it Name, sizes the view bitmap to
-    // it, invalidates the scaled-image cache, moves TopLeft to (0, 0) and repaints.
+    // SetMapBitMap under a name of the caller's choosing: copies Image (within the pixel limit),
+    // names it Name, sizes the view bitmap to it, invalidates the scaled-image cache, moves TopLeft
+    // to (0, 0) and repaints.
     void UseMapImage(const TBitmap& Image, const std::string& Name);
     // Layers composed over the image; each draws on AuxBmp's canvas in control pixels.
     void DrawGraticuleLayer(TCanvas& Canvas);

@@ -105,13 +105,8 @@ void TGeoMap::DrawMapImage(TCanvas& Canvas) {
 void TGeoMap::UseMapImage(const TBitmap& Image, const std::string& Name) {
     FCacheMag = 0;
     GrafBmp->Assign(Image);
-    FMapImgName = Name;
-    FMapImgWidth = GrafBmp->Width();
-    FMapImgHeight = GrafBmp->Height();
-    AuxBmp->SetHeight(FMapImgHeight);
-    AuxBmp->SetWidth(FMapImgWidth);
-    FTopLeft = {0, 0};
-    DoRepaint();
+    CheckMapPixelLimit();
+    TakeOverMapImage(Name);
 }
 
 } // namespace orv

@@ -30,10 +30,6 @@ std::unique_ptr<TMemoryStream> StreamOf(const std::string& Text) {
     return stream;
 }
 
-std::string StreamText(TMemoryStream& Stream) {
-    return {reinterpret_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size())};
-}
-
 // A data set's start line and its elements, lines joined with LF.
 std::string DataSet(const std::string& Id, const std::string& Attributes, const std::string& Body) {
     return "<geomap sig=\"VORODivor\" vers=\"1.0\" id=\"" + Id + "\"" + Attributes + ">\n" + Body +

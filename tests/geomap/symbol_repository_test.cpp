@@ -187,10 +187,7 @@ TEST(SymbolRepository, DamagedFilesLoadWhatIsThere) {
         WriteText(name, content);
         TSymbolRepository repo(nullptr);
         const bool found = repo.LoadFromFile(name, "");
-        if (expected == -1)
-            EXPECT_FALSE(found);
-        else
-            EXPECT_TRUE(found);
+        EXPECT_EQ(found, expected != -1);
         if (expected >= 0)
             EXPECT_EQ(repo.NumEntries(), expected);
     }

@@ -26,9 +26,10 @@ void LoadCalibratedMap(orvterra::TRenderMap& Map, const TRenderArgs& Args) {
     Map.OnMapImageRequest = [&Args](orv::TObject*, std::string& FileName) {
         FileName = ImageNextTo(Args.CalFile, FileName);
     };
-    // The calibration file reader is connected here once the map reads calibration files.
-    throw orv::Exception("Cannot read \"" + Args.CalFile +
-                         "\": reading calibration files is not available in this build");
+    // Loading the data set loads the map image it names (through the handler above) and fits it.
+    if (!Map.LoadCalDataFromXML(Args.CalFile, Args.DataId))
+        throw orv::Exception("Data set \"" + Args.DataId + "\" not found in \"" + Args.CalFile +
+                             "\"");
 }
 
 void Setup(CLI::App& App, int& /*ExitCode*/) {
