@@ -49,6 +49,7 @@ TEST_F(TImageFixture, LoadsByExtensionIgnoringCase) {
     int progress = 0;
     Map.OnDataLoading = [&](TObject*, TProgressStage, uint8_t, bool, const TRect&,
                             const std::string&) { ++progress; };
+    Map.SetSuppressPaint(true); // the view bitmap as loading sizes it, before a paint enlarges it
     Map.SetMapImgName(jpeg);
     EXPECT_EQ(Map.MapImgFile(), jpeg);
     EXPECT_EQ(Map.MapImgWidth(), 40);
@@ -56,6 +57,8 @@ TEST_F(TImageFixture, LoadsByExtensionIgnoringCase) {
     EXPECT_GT(progress, 0);
     EXPECT_EQ(Map.AuxBitmap().Width(), 40);
     EXPECT_EQ(Map.AuxBitmap().Height(), 30);
+    Map.SetSuppressPaint(false); // a paint enlarges it to the control, never below
+    EXPECT_EQ(Map.AuxBitmap().Width(), 500);
 
     // An existing file of another type loads nothing: the bitmap stays, the name is taken.
     const std::string png = Dir.File("map.png");
