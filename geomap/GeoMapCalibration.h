@@ -159,6 +159,7 @@ private:
     struct TNearestRows {
         int First = 0, Second = 0; // 1-based table rows; 0 when not found
     };
+    bool PixelToPosition(bool Latitude, int32_t X, int32_t Y, double& Value) const;
     TNearestRows NearestCurves(double Kind, int32_t Along, int32_t Across) const;
     TNearestRows NearestValues(double Kind, double Value) const;
     bool GraticuleToPosition(double Kind, int32_t Along, int32_t Across, double& Value) const;

@@ -40,93 +40,78 @@ bool RoundPixels(double X, double Y, int32_t& PixelX, int32_t& PixelY) {
 // Pixel to position
 // ---------------------------------------------------------------------------------------------
 
-double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool& Valid) const {
-    Valid = false;
-    double value = 0;
+namespace {
+// p1 + p2 x + p3 y.
+double FirstOrder(const TStaticArray<double, 1, 3>& P, int32_t X, int32_t Y) {
+    return P[1] + P[2] * X + P[3] * Y;
+}
+// p1 + p2 x + p3 y + p4 x^2 + p5 x y + p6 y^2 with exact integer products.
+double SecondOrder(const TStaticArray<double, 1, 6>& P, int32_t X, int32_t Y) {
+    return P[1] + P[2] * X + P[3] * Y + P[4] * PixelProduct(X, X) + P[5] * PixelProduct(X, Y) +
+           P[6] * PixelProduct(Y, Y);
+}
+} // namespace
+
+// The latitude (Latitude true) or the longitude at a pixel; false where the model gives none.
+bool TGeoMapCalibration::PixelToPosition(bool Latitude, int32_t X, int32_t Y, double& Value) const {
+    const int row = Latitude ? 1 : 2;
     switch (CalibModel) {
     case cmParabolicIp:
-        if (!GraticuleToPosition(1.0, X, Y, value))
-            return 0;
+        if (!(Latitude ? GraticuleToPosition(1.0, X, Y, Value)
+                       : GraticuleToPosition(0.0, Y, X, Value)))
+            return false;
         break;
-    case cmBiquadraticPn: {
-        const auto& p = CalParsPLSP[1];
-        value = p[1] + p[2] * X + p[3] * Y + p[4] * PixelProduct(X, X) + p[5] * PixelProduct(X, Y) +
-                p[6] * PixelProduct(Y, Y);
+    case cmBiquadraticPn:
+        Value = SecondOrder(CalParsPLSP[row], X, Y);
         break;
-    }
-    case cmConicConformal: {
-        const double dx = X - ConicPars[1], dy = Y - ConicPars[2];
-        value = ConicPars[3] * std::sqrt(dx * dx + dy * dy) + ConicPars[4];
+    case cmConicConformal:
+        if (Latitude) {
+            const double dx = X - ConicPars[1], dy = Y - ConicPars[2];
+            Value = ConicPars[3] * std::sqrt(dx * dx + dy * dy) + ConicPars[4];
+        } else {
+            if (Y == ConicPars[2])
+                return false; // on the apex row the angle is not defined
+            Value =
+                ConicPars[5] * std::atan((X - ConicPars[1]) / (Y - ConicPars[2])) + ConicPars[6];
+        }
         break;
-    }
     case cmMillerCylindrical:
-        if (MillercylPar[1][1] == 0)
-            return 0;
-        value = (std::atan(std::exp((Y - MillercylPar[1][2]) / MillercylPar[1][1])) - kPi / 4) *
-                143.2394487827058; // 180 / (0.4 pi)
+        if (MillercylPar[row][1] == 0)
+            return false;
+        Value =
+            Latitude
+                ? (std::atan(std::exp((Y - MillercylPar[1][2]) / MillercylPar[1][1])) - kPi / 4) *
+                      143.2394487827058 // 180 / (0.4 pi)
+                : (X - MillercylPar[2][2]) / MillercylPar[2][1] / kPi * 180;
         break;
     case cmEquiRect:
-        value = EquRectPLSP[1][1] + EquRectPLSP[1][2] * X + EquRectPLSP[1][3] * Y;
+        Value = FirstOrder(EquRectPLSP[row], X, Y);
         break;
     case cmUTM: {
-        const double northing = EquRectPLSP[1][1] + EquRectPLSP[1][2] * X + EquRectPLSP[1][3] * Y;
-        const double easting = EquRectPLSP[2][1] + EquRectPLSP[2][2] * X + EquRectPLSP[2][3] * Y;
-        double lon;
+        const double northing = FirstOrder(EquRectPLSP[1], X, Y);
+        const double easting = FirstOrder(EquRectPLSP[2], X, Y);
+        double lat, lon;
         UTMToLatLong(easting, northing, CalibData.UTMZone, CalibData.UTMSouth, CalibData.Ellipsoid,
-                     value, lon);
+                     lat, lon);
+        Value = Latitude ? lat : lon;
         break;
     }
     default:
-        return 0;
+        return false;
     }
-    if (!std::isfinite(value))
-        return 0;
-    Valid = true;
-    return value;
+    return std::isfinite(Value);
+}
+
+double TGeoMapCalibration::CalcLatitude(int32_t X, int32_t Y, bool& Valid) const {
+    double value = 0;
+    Valid = PixelToPosition(true, X, Y, value);
+    return Valid ? value : 0;
 }
 
 double TGeoMapCalibration::CalcLongitude(int32_t X, int32_t Y, bool& Valid) const {
-    Valid = false;
     double value = 0;
-    switch (CalibModel) {
-    case cmParabolicIp:
-        if (!GraticuleToPosition(0.0, Y, X, value))
-            return 0;
-        break;
-    case cmBiquadraticPn: {
-        const auto& p = CalParsPLSP[2];
-        value = p[1] + p[2] * X + p[3] * Y + p[4] * PixelProduct(X, X) + p[5] * PixelProduct(X, Y) +
-                p[6] * PixelProduct(Y, Y);
-        break;
-    }
-    case cmConicConformal:
-        if (Y == ConicPars[2])
-            return 0; // on the apex row the angle is not defined
-        value = ConicPars[5] * std::atan((X - ConicPars[1]) / (Y - ConicPars[2])) + ConicPars[6];
-        break;
-    case cmMillerCylindrical:
-        if (MillercylPar[2][1] == 0)
-            return 0;
-        value = (X - MillercylPar[2][2]) / MillercylPar[2][1] / kPi * 180;
-        break;
-    case cmEquiRect:
-        value = EquRectPLSP[2][1] + EquRectPLSP[2][2] * X + EquRectPLSP[2][3] * Y;
-        break;
-    case cmUTM: {
-        const double northing = EquRectPLSP[1][1] + EquRectPLSP[1][2] * X + EquRectPLSP[1][3] * Y;
-        const double easting = EquRectPLSP[2][1] + EquRectPLSP[2][2] * X + EquRectPLSP[2][3] * Y;
-        double lat;
-        UTMToLatLong(easting, northing, CalibData.UTMZone, CalibData.UTMSouth, CalibData.Ellipsoid,
-                     lat, value);
-        break;
-    }
-    default:
-        return 0;
-    }
-    if (!std::isfinite(value))
-        return 0;
-    Valid = true;
-    return value;
+    Valid = PixelToPosition(false, X, Y, value);
+    return Valid ? value : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -188,7 +188,8 @@ TEST(SymbolRepository, DamagedFilesLoadWhatIsThere) {
         TSymbolRepository repo(nullptr);
         const bool found = repo.LoadFromFile(name, "");
         EXPECT_EQ(found, expected != -1);
-        if (expected >= 0)
+        if (expected >= 0) {
             EXPECT_EQ(repo.NumEntries(), expected);
+        }
     }
 }
