@@ -38,7 +38,11 @@ void TGeoMap::SetMapImgName(const std::string& Value) {
     if (OnMapImageRequest)
         OnMapImageRequest(this, fileName);
     FCacheMag = 0;
-    if (!FileExists(fileName)) {
+    // Calibration files store the image name in lower case; on a case-sensitive file system the
+    // image may carry capitals.
+    if (!fileName.empty())
+        fileName = FindFileIgnoringCase(fileName);
+    if (fileName.empty()) {
         FMapImgName.clear();
         FMapImgWidth = 0;
         FMapImgHeight = 0;

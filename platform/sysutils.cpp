@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <limits>
 #include <locale>
 #include <sys/stat.h>
@@ -291,6 +292,27 @@ bool FileExists(const std::string& FileName) {
 bool DirectoryExists(const std::string& Name) {
     struct stat st{};
     return ::stat(Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FindFileIgnoringCase(const std::string& FileName) {
+    if (FileExists(FileName))
+        return FileName;
+    const std::string directory = ExtractFilePath(FileName);
+    const std::string name = ExtractFileName(FileName);
+    if (name.empty())
+        return {};
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr)
+        return {};
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (SameText(entry->d_name, name) && FileExists(directory + entry->d_name)) {
+            found = directory + entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 bool DeleteFile(const std::string& FileName) { return ::unlink(FileName.c_str()) == 0; }

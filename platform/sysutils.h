@@ -116,6 +116,10 @@ bool IsPathDelimiter(char C);
 // True when FileName names an existing regular file.
 bool FileExists(const std::string& FileName);
 bool DirectoryExists(const std::string& Name);
+// The name of an existing regular file that equals FileName but for the letter case of its last
+// component (ASCII), FileName itself when it exists, or empty when there is none. Names that files
+// written on case-insensitive systems store in another case are found this way.
+std::string FindFileIgnoringCase(const std::string& FileName);
 // Deletes a file; false when it could not be deleted.
 bool DeleteFile(const std::string& FileName);
 // Renames (moves) a file; false when the system refused.

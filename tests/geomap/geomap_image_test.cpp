@@ -83,6 +83,16 @@ TEST_F(TImageFixture, LoadsByExtensionIgnoringCase) {
     EXPECT_EQ(Map.MapBitmap().Width(), 6);
 }
 
+TEST_F(TImageFixture, FindsAnImageWhoseNameDiffersOnlyInCase) {
+    // Calibration files store names in lower case; the image on disk may carry capitals.
+    SaveJpeg("Alps.JPG", 16, 12);
+    const std::string asStored = Dir.File("alps.jpg");
+    Map.SetMapImgName(asStored);
+    EXPECT_EQ(Map.MapImgFile(), asStored);
+    EXPECT_EQ(Map.MapImgWidth(), 16);
+    EXPECT_EQ(FindFileIgnoringCase(Dir.File("nothing.jpg")), "");
+}
+
 TEST_F(TImageFixture, RequestHandlerMaySubstituteTheFile) {
     const std::string real = SaveBmp("real.bmp", 12, 7);
     std::string asked;
