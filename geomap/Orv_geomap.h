@@ -418,6 +418,15 @@ protected:
     void DrawGraticuleLayer(TCanvas& Canvas);
     void DrawLandMarkLayer(TCanvas& Canvas);
     void DrawHighLightLandMark(TCanvas& Canvas);
+    // The control pixel of a landmark; false when its position has no map pixel.
+    bool LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const;
+    // Inside the drawn view: 1 <= X < Width and 1 <= Y < Height.
+    bool InsideView(TPoint P) const;
+    // Raises OnDrawLandmark; true when the handler drew the landmark itself.
+    bool OfferLandMark(TCanvas& Canvas, TPoint P, const TLandMark& LandMark);
+    // The probability with which each landmark is drawn: below 1 only when more landmarks of
+    // visible classes lie in view than LMRandomDisplayThreshold.
+    double LandMarkSampleProbability() const;
     void DrawMouseTrace(TBitmap& Bitmap, int32_t X, int32_t Y);
     // The scaled-image cache and the magnification it was made for (0 when invalid).
     const TBitmap& ImageCache() const { return *FImgCache; }
