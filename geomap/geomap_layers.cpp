@@ -2,14 +2,11 @@
 //   DrawLandMarkLayer      every landmark of a visible class (a random sample when very many lie
 //                          in view), offered to OnDrawLandmark first
 //   DrawHighLightLandMark  the highlight landmark once more, in the highlight colours
-// The graticule and the mouse trace draw nothing yet; the renderer already calls them in their
-// places.
+// The mouse trace draws nothing yet; the renderer already calls it in its place.
 #include "geomap/Orv_geomap.h"
 #include "kits/num/Orv_math1.h"
 
 namespace orv {
-
-void TGeoMap::DrawGraticuleLayer(TCanvas& /*Canvas*/) {}
 
 bool TGeoMap::LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const {
     TPoint pixel{0, 0};
