@@ -2,7 +2,7 @@
 // and its copy to the control, through the scaled-image cache (magnifications below 2/3) and
 // stretched from the image (1 and above), with and without anti-aliasing, and repeated paints
 // while panning on the cache.
-#include "geomap/Orv_geomap.h"
+#include "BenchMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +10,7 @@ namespace {
 
 using namespace orv;
 
-class TBenchMap : public TGeoMap {
-public:
-    TBenchMap() : TGeoMap(nullptr) {}
-    using TGeoMap::UseMapImage;
-    void PaintNow() { Repaint(); }
-};
+using orvbench::TBenchMap;
 
 // A 1920 x 1080 map over a 2000 x 1500 image with detail in every pixel.
 TBenchMap& Map() {

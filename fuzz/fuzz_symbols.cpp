@@ -1,40 +1,11 @@
 // Fuzz target for the symbol file reader: any input must read without crashing, reading outside
 // a buffer or allocating beyond what the input can describe. The reader takes a text file, so
 // each input is written to one temporary file first.
+#include "ScratchFile.h"
 #include "geomap/SymbolRepository.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& ScratchFile() {
-    static const std::string name = [] {
-        char pattern[] = "/tmp/fuzz_symbols-XXXXXX";
-        const int fd = ::mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        return std::string(pattern);
-    }();
-    return name;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const std::string& name = ScratchFile();
-    FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    if (Size > 0 && std::fwrite(Data, 1, Size, file) != Size)
-        std::abort();
-    std::fclose(file);
-
+    const std::string name = orvfuzz::WriteScratchFile("fuzz_symbols", Data, Size);
     orv::TSymbolRepository repository(nullptr);
     if (repository.LoadFromFile(name, "")) {
         // Every symbol read is reachable; one past the count reads the default symbol.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "geomap/GeoMapCalibration.h"
+#include "geomap/Landmark.h"
 #include "platform/classes.h"
 #include "platform/textfile.h"
 
@@ -92,5 +93,21 @@ std::string ReadLineFromStream(TStream& Stream, bool& EndOfStream);
 std::string QuotedAttribute(std::string_view Text, std::string_view Name, bool& Found);
 // The position just after the opening quote of Name=" in Text, 0 when it does not occur.
 int QuotedAttributeStart(std::string_view Text, std::string_view Name);
+
+// ---- Sections and attributes of the landmark and symbol files ----
+
+// Reads lines until a section start: a line holding StartTag (lower case, such as "<gmlandmarks")
+// and "vorodivor" in any letter case, whose id attribute equals DataID without regard to case (an
+// empty DataID takes the first section). False when the file ends first.
+bool SkipToSection(TTextFile& File, std::string_view StartTag, const std::string& DataID);
+// Attribute values of an element's attribute text; a missing attribute reads as an empty value.
+int32_t IntegerAttribute(std::string_view Attributes, std::string_view Name);
+TColor ColorAttribute(std::string_view Attributes, std::string_view Name); // hexadecimal digits
+bool BooleanAttribute(std::string_view Attributes, std::string_view Name); // holds "true"
+// The symbol kind of a symbol name ("square", ... in any case); lmCross for any other text.
+TLandMarkElement LandMarkKindFromName(std::string_view Name);
+// Text as an attribute value between double quotes: the characters that would end the value or
+// the tag early (the double quote, "<", ">", line ends) are replaced.
+std::string AttributeText(std::string_view Text);
 
 } // namespace orv

@@ -252,6 +252,83 @@ public:
     // Visibility of landmark class i (0..255); other classes read as false.
     bool LMClassVisible(int32_t i) const;
 
+    // ---- Landmark collection ----
+    // Landmarks are numbered 1..NumLandMarks. Every change repaints; OnLandMarkAction may veto
+    // each landmark added or removed (it is asked with Allowed preset to true). A ClassFlag of
+    // type int32_t is a class filter: -1 (or any value outside 0..255) means every class.
+    // Fields not given come from LandMarkDefault.
+    void AddLandMark(double Lat, double Long, double Altitude);
+    void AddLandMark(double Lat, double Long, double Altitude, const std::string& Identifier,
+                     TDateTime Time);
+    void AddLandMark(double Lat, double Long, double Altitude, const std::string& CaptionText,
+                     int32_t CaptionSize, TColor CaptionColor);
+    void AddLandMark(double Lat, double Long, double Altitude, const std::string& Identifier,
+                     TDateTime Time, const std::string& CaptionText, int32_t CaptionSize,
+                     TColor CaptionColor);
+    void AddLandMark(double Lat, double Long, double Altitude, TLandMarkElement Element,
+                     uint8_t ClassFlag, const std::string& Identifier, TDateTime Time, int32_t Tag,
+                     TColor ColorFG, TColor ColorBG, int32_t Size, bool Transparent,
+                     int32_t Direction, int32_t Length);
+    // The nearest landmark of the class (plain degrees, no latitude scaling; the lower number on
+    // ties), 0 when none.
+    int32_t FindLandMark(double Lat, double Long, int32_t ClassFlag) const;
+    // Single removals move the last landmark into the gap; they return the removed number or 0.
+    int32_t RemoveLandMark(int32_t LmIndex);
+    int32_t RemoveLandMark(double Lat, double Long, int32_t ClassFlag);
+    // Area removals (strictly inside the radius or the rectangle) return the count removed.
+    // Landmarks below the first gap keep their numbers; gaps are filled from the top end.
+    int32_t RemoveLandMark(double Lat, double Long, int32_t ClassFlag, double Radius);
+    // Rect: Left = western, Top = northern, Right = eastern, Bottom = southern bound.
+    int32_t RemoveLandMark(const TRectDouble& Rect, int32_t ClassFlag);
+    void RemoveAllLandMarks(uint8_t ClassFlag);
+    // Removes everything without asking OnLandMarkAction; the highlight number stays.
+    void RemoveAllLandMarks();
+    void RemoveLastLandMark();
+    // A copy of landmark i; LandMarkDefault when i is not a landmark number.
+    TLandMark LandMarkData(int32_t i) const;
+    // Replaces landmark i and repaints; nothing happens for other numbers.
+    void SetLandMarkData(int32_t i, const TLandMark& LandMark);
+    void SetClassVisibility(uint8_t i, bool Value);
+    // Numbers outside 0..NumLandMarks become 0.
+    void SetHighLM(int32_t Value);
+    void SetHighLightProperties(TColor ColorFG, TColor ColorBG, bool Transparent);
+    // Values of 1000 or less are ignored.
+    void SetRandSampleLimit(int32_t Value);
+
+    // ---- Landmark files ----
+    // Reads the landmark section DataID (empty: the first) from the current line on; the
+    // landmarks found replace all others. Landmark elements of later sections are read too, up
+    // to the end of the file or of a calibration section. False, with the landmarks untouched,
+    // when no such section follows. Does not repaint.
+    bool ReadLandMarksFromOpenXMLFile(TTextFile& TextFile, const std::string& DataID);
+    // As above from a named file, then repaints; false when the file cannot be opened.
+    bool LoadLandMarks(const std::string& FName, const std::string& DataID);
+    // Writes every landmark as one section (the XML declaration first when WithHeader).
+    void WriteLandMarksToOpenXMLFile(TTextFile& TextFile, bool WithHeader,
+                                     const std::string& DataID) const;
+    void SaveLandmarks(const std::string& FileName, const std::string& DataID) const;
+
+private:
+    // Appends a landmark, growing the store by a thousand at 1001, 2001, ... (no event, no
+    // repaint).
+    void StoreNewLandMark(const TLandMark& LandMark);
+    // Asks OnLandMarkAction, appends when allowed and repaints.
+    void AddLandMarkIfAllowed(const TLandMark& LandMark);
+    bool RemovalAllowed(const TLandMark& LandMark);
+    // Removes landmark k, moving the last one into its place.
+    void RemoveSingle(int32_t k);
+    // Asks for each landmark matching Candidate and removes the allowed ones together.
+    template <typename F> int32_t RemoveMatching(F&& Candidate);
+    // Empties the store back to a thousand elements.
+    void ResetLandMarkStore();
+    // The closing step of every removal: a reset when the collection is empty, then a repaint.
+    void FinishRemoval();
+
+protected:
+    // The length of the landmark store (at least 1000, grown in thousands).
+    size_t LandMarkCapacity() const { return FLandMarks.size(); }
+
+public:
     // ---- Mouse ----
     TMouseActMode MouseAction() const { return FMouseAction; }
     void SetMouseAction(TMouseActMode Value) { FMouseAction = Value; }
@@ -341,6 +418,15 @@ protected:
     void DrawGraticuleLayer(TCanvas& Canvas);
     void DrawLandMarkLayer(TCanvas& Canvas);
     void DrawHighLightLandMark(TCanvas& Canvas);
+    // The control pixel of a landmark; false when its position has no map pixel.
+    bool LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const;
+    // Inside the drawn view: 1 <= X < Width and 1 <= Y < Height.
+    bool InsideView(TPoint P) const;
+    // Raises OnDrawLandmark; true when the handler drew the landmark itself.
+    bool OfferLandMark(TCanvas& Canvas, TPoint P, const TLandMark& LandMark);
+    // The probability with which each landmark is drawn: below 1 only when more landmarks of
+    // visible classes lie in view than LMRandomDisplayThreshold.
+    double LandMarkSampleProbability() const;
     void DrawMouseTrace(TBitmap& Bitmap, int32_t X, int32_t Y);
     // The scaled-image cache and the magnification it was made for (0 when invalid).
     const TBitmap& ImageCache() const { return *FImgCache; }

@@ -1,14 +1,85 @@
-// TGeoMap: the layers drawn over the map image. The graticule, the landmarks with their highlight
-// and the mouse trace draw nothing yet; the renderer already calls them in their places.
+// TGeoMap: the layers drawn over the map image.
+//   DrawLandMarkLayer      every landmark of a visible class (a random sample when very many lie
+//                          in view), offered to OnDrawLandmark first
+//   DrawHighLightLandMark  the highlight landmark once more, in the highlight colours
+// The mouse trace draws nothing yet; the renderer already calls it in its place.
 #include "geomap/Orv_geomap.h"
+#include "kits/num/Orv_math1.h"
 
 namespace orv {
 
-void TGeoMap::DrawGraticuleLayer(TCanvas& /*Canvas*/) {}
+bool TGeoMap::LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const {
+    TPoint pixel{0, 0};
+    if (!CalcPixelCoords(LandMark.Latitude, LandMark.Longitude, pixel.X, pixel.Y))
+        return false;
+    P = MapImageToControl(pixel);
+    return true;
+}
 
-void TGeoMap::DrawLandMarkLayer(TCanvas& /*Canvas*/) {}
+bool TGeoMap::InsideView(TPoint P) const {
+    // The first row and column of the control do not count as inside.
+    return P.X >= 1 && P.X < Width() && P.Y >= 1 && P.Y < Height();
+}
 
-void TGeoMap::DrawHighLightLandMark(TCanvas& /*Canvas*/) {}
+bool TGeoMap::OfferLandMark(TCanvas& Canvas, TPoint P, const TLandMark& LandMark) {
+    bool handled = false;
+    if (OnDrawLandmark)
+        OnDrawLandmark(this, handled, Canvas, P, LandMark);
+    return handled;
+}
+
+double TGeoMap::LandMarkSampleProbability() const {
+    if (FNumLandMarks <= FLMRandSampleLimit)
+        return 1.0;
+    // The view's outline as positions, corner by corner.
+    const TPoint outline[4] = {{0, 0}, {0, Height()}, {Width(), Height()}, {Width(), 0}};
+    const TCorners order[4] = {gcoTopLeft, gcoBottomLeft, gcoBottomRight, gcoTopRight};
+    TCornerArray corners;
+    for (int i = 0; i < 4; ++i) {
+        const TPoint pixel = ControlToMapImage(outline[i]);
+        bool valid = false;
+        corners[order[i]].Latit = CalcLatitude(pixel, valid);
+        corners[order[i]].Longit = CalcLongitude(pixel, valid);
+    }
+    int32_t count = 0;
+    for (int32_t n = 0; n < FNumLandMarks; ++n) {
+        const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
+        if (FLMClassVisible[lm.ClassFlag] && PositionInMap(lm.Latitude, lm.Longitude, corners))
+            ++count;
+    }
+    return count > FLMRandSampleLimit ? double(FLMRandSampleLimit) / double(count) : 1.0;
+}
+
+void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
+    Canvas.Pen().SetColor(0x00FF00);
+    const double p = LandMarkSampleProbability();
+    for (int32_t n = 0; n < FNumLandMarks; ++n) {
+        const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
+        if (!FLMClassVisible[lm.ClassFlag] || !BRandom(p))
+            continue;
+        TPoint P{0, 0};
+        if (!LandMarkControlPixel(lm, P) || OfferLandMark(Canvas, P, lm) || !InsideView(P))
+            continue;
+        const TSymbolProperties& s = lm.SymbolProps;
+        DrawLandMarkSymbolOnCanvas(Canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size,
+                                   s.Direction, s.Length, s.Transparent);
+        if (!lm.Caption.Text.Empty())
+            DrawLandMarkCaption(Canvas, P, lm.Caption);
+    }
+}
+
+void TGeoMap::DrawHighLightLandMark(TCanvas& Canvas) {
+    if (FHighLM < 1 || FHighLM > FNumLandMarks)
+        return;
+    const TLandMark& lm = FLandMarks[static_cast<size_t>(FHighLM - 1)];
+    TPoint P{0, 0};
+    if (!FLMClassVisible[lm.ClassFlag] || !LandMarkControlPixel(lm, P) ||
+        OfferLandMark(Canvas, P, lm) || !InsideView(P))
+        return;
+    const TSymbolProperties& s = lm.SymbolProps;
+    DrawLandMarkSymbolOnCanvas(Canvas, P.X, P.Y, s.Kind, FHighLMColFG, FHighLMColBG, s.Size,
+                               s.Direction, s.Length, FHighLMTrans);
+}
 
 void TGeoMap::DrawMouseTrace(TBitmap& /*Bitmap*/, int32_t /*X*/, int32_t /*Y*/) {}
 

@@ -3,6 +3,7 @@
 #include "geomap/GeoMapText.h"
 
 #include "kits/core/Orv_univconst.h"
+#include "kits/num/Orv_math1.h"
 #include "platform/codepage.h"
 #include "platform/sysutils.h"
 
@@ -303,6 +304,62 @@ std::string QuotedAttribute(std::string_view Text, std::string_view Name, bool& 
     const size_t from = static_cast<size_t>(start - 1);
     const size_t close = Text.find('"', from);
     return std::string(Text.substr(from, close == std::string_view::npos ? close : close - from));
+}
+
+// ---- Sections and attributes of the landmark and symbol files ----
+
+bool SkipToSection(TTextFile& File, std::string_view StartTag, const std::string& DataID) {
+    const std::string wanted = LowerCase(DataID);
+    while (!File.Eof()) {
+        const std::string line = LowerCase(File.ReadLn());
+        if (line.find(StartTag) == std::string::npos || line.find("vorodivor") == std::string::npos)
+            continue;
+        bool hasId = false;
+        if (wanted.empty() || TrimBlanks(QuotedAttribute(line, "id", hasId)) == wanted)
+            return true;
+    }
+    return false;
+}
+
+int32_t IntegerAttribute(std::string_view Attributes, std::string_view Name) {
+    int position = 1;
+    return ScanInteger(AttributeValue(Attributes, Name), position);
+}
+
+TColor ColorAttribute(std::string_view Attributes, std::string_view Name) {
+    int position = 1;
+    return static_cast<TColor>(ScanHex(AttributeValue(Attributes, Name), position));
+}
+
+bool BooleanAttribute(std::string_view Attributes, std::string_view Name) {
+    return LowerCase(AttributeValue(Attributes, Name)).find("true") != std::string::npos;
+}
+
+TLandMarkElement LandMarkKindFromName(std::string_view Name) {
+    static constexpr std::pair<std::string_view, TLandMarkElement> kKinds[] = {
+        {"square", lmSquare},       {"triangle", lmTriangle}, {"circle", lmCircle},
+        {"arrowfrom", lmArrowFrom}, {"arrowto", lmArrowTo},   {"crossbox", lmCrossBox},
+        {"spade", lmSpade}};
+    const std::string lower = LowerCase(Name);
+    for (const auto& [name, kind] : kKinds)
+        if (lower == name)
+            return kind;
+    return lmCross;
+}
+
+std::string AttributeText(std::string_view Text) {
+    std::string out(Text);
+    for (char& c : out) {
+        if (c == '"')
+            c = '\'';
+        else if (c == '<')
+            c = '(';
+        else if (c == '>')
+            c = ')';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return out;
 }
 
 } // namespace orv

@@ -24,38 +24,15 @@ namespace {
 
 constexpr size_t kInitialSymbolRoom = 1000;
 
-TLandMarkElement KindFromText(const std::string& Text) {
-    static constexpr std::pair<std::string_view, TLandMarkElement> kKinds[] = {
-        {"square", lmSquare},       {"triangle", lmTriangle}, {"circle", lmCircle},
-        {"arrowfrom", lmArrowFrom}, {"arrowto", lmArrowTo},   {"crossbox", lmCrossBox},
-        {"spade", lmSpade}};
-    const std::string lower = LowerCase(Text);
-    for (const auto& [name, kind] : kKinds)
-        if (lower == name)
-            return kind;
-    return lmCross;
-}
-
-int32_t IntegerAttribute(const std::string& Attributes, std::string_view Name) {
-    int position = 1;
-    return ScanInteger(AttributeValue(Attributes, Name), position);
-}
-
-TColor ColorAttribute(const std::string& Attributes, std::string_view Name) {
-    int position = 1;
-    return static_cast<TColor>(ScanHex(AttributeValue(Attributes, Name), position));
-}
-
 TSymbol SymbolFromAttributes(const std::string& Attributes) {
     TSymbol symbol = DefaultSymbolRecord();
-    symbol.Properties.Kind = KindFromText(AttributeValue(Attributes, "element"));
+    symbol.Properties.Kind = LandMarkKindFromName(AttributeValue(Attributes, "element"));
     symbol.Name = AttributeValue(Attributes, "name");
     symbol.Category = IntegerAttribute(Attributes, "category");
     symbol.Properties.FGColor = ColorAttribute(Attributes, "colorfg");
     symbol.Properties.BGColor = ColorAttribute(Attributes, "colorbg");
     symbol.Properties.Size = IntegerAttribute(Attributes, "size");
-    symbol.Properties.Transparent =
-        LowerCase(AttributeValue(Attributes, "transp")).find("true") != std::string::npos;
+    symbol.Properties.Transparent = BooleanAttribute(Attributes, "transp");
     symbol.Properties.Direction = IntegerAttribute(Attributes, "dir");
     symbol.Properties.Length = IntegerAttribute(Attributes, "leng");
     return symbol;
@@ -162,17 +139,8 @@ void TSymbolRepository::StoreOnFile(const std::string& FName, const std::string&
 }
 
 bool TSymbolRepository::ReadFromOpenXMLFile(TTextFile& TextFile, const std::string& DataID) {
-    const std::string wanted = LowerCase(DataID);
-    for (bool found = false; !found;) {
-        if (TextFile.Eof())
-            return false;
-        const std::string line = LowerCase(TextFile.ReadLn());
-        if (line.find("<lmsymbols") == std::string::npos ||
-            line.find("vorodivor") == std::string::npos)
-            continue;
-        bool hasId = false;
-        found = wanted.empty() || TrimBlanks(QuotedAttribute(line, "id", hasId)) == wanted;
-    }
+    if (!SkipToSection(TextFile, "<lmsymbols", DataID))
+        return false;
     FNEntries = 0;
     FSymbols.assign(kInitialSymbolRoom, TSymbol{});
     std::string attributes, content;

@@ -1,5 +1,6 @@
 // orvterra demo-map: draws a small map of an invented region, calibrates it with its four corner
-// positions and renders a view of it to PNG, so that the renderer can be seen without any files.
+// positions, adds its towns as landmarks and renders a view of it with a graticule to PNG, so
+// that the renderer can be seen without any files.
 #include "command.h"
 #include "render_view.h"
 
@@ -53,26 +54,21 @@ void DrawDemoMap(orv::TBitmap& Image) {
     c.Pen().SetWidth(3); // a river from the lake to the sea
     c.Polyline(Outline({{46.1, 9.1}, {45.7, 9.4}, {45.4, 10.2}, {45.0, 10.5}, {44.5, 11.2}}));
     c.Pen().SetWidth(1);
-    // The graticule, every degree, with its labels.
-    c.Pen().SetColor(0x707070);
+    // Labels of the graticule, which the map draws every degree over the image.
     c.Font().SetName("DejaVu Sans");
     c.Font().SetSize(9);
     c.Brush().SetStyle(orv::bsClear);
-    for (int lat = 45; lat < kNorth; ++lat) {
-        const TPoint p = PixelOf(lat, kWest);
-        c.MoveTo(0, p.Y);
-        c.LineTo(kImageW, p.Y);
-        c.TextOut(4, p.Y + 2, std::to_string(lat) + "\xC2\xB0N");
-    }
-    for (int lon = 7; lon < kEast; ++lon) {
-        const TPoint p = PixelOf(kNorth, lon);
-        c.MoveTo(p.X, 0);
-        c.LineTo(p.X, kImageH);
-        c.TextOut(p.X + 3, 4,
+    for (int lat = 45; lat < kNorth; ++lat)
+        c.TextOut(4, PixelOf(lat, kWest).Y + 2, std::to_string(lat) + "\xC2\xB0N");
+    for (int lon = 7; lon < kEast; ++lon)
+        c.TextOut(PixelOf(kNorth, lon).X + 3, 4,
                   std::to_string(lon) + "\xC2\xB0"
                                         "E");
-    }
-    // Towns.
+    c.Brush().SetStyle(orv::bsSolid);
+}
+
+// The towns, as landmarks with captions.
+void AddTowns(orvterra::TRenderMap& Map) {
     const struct {
         const char* name;
         double lat, lon;
@@ -80,21 +76,17 @@ void DrawDemoMap(orv::TBitmap& Image) {
                  {"Terrin", 46.3, 10.6},
                  {"Kalmar Bay", 45.1, 10.4},
                  {"Varnholm", 45.6, 7.9}};
-    c.Font().SetSize(11);
-    c.Font().SetStyle(orv::fsBold);
-    for (const auto& town : towns) {
-        const TPoint p = PixelOf(town.lat, town.lon);
-        c.Pen().SetColor(0x000000);
-        c.Brush().SetStyle(orv::bsSolid);
-        c.Brush().SetColor(0x0000C8);
-        c.Rectangle(p.X - 5, p.Y - 5, p.X + 6, p.Y + 6);
-        c.Brush().SetStyle(orv::bsClear);
-        c.TextOut(p.X + 9, p.Y - 9, town.name);
-    }
-    c.Brush().SetStyle(orv::bsSolid);
+    orv::TLandMark style = Map.LandMarkDefault();
+    style.SymbolProps = {orv::lmSquare, 5, 0x000000, 0x0000C8, false, 0, 0};
+    style.Caption.FontName = "DejaVu Sans";
+    style.Caption.FontStyles = orv::fsBold;
+    style.Caption.dy = 9;
+    Map.SetLandMarkDefault(style);
+    for (const auto& town : towns)
+        Map.AddLandMark(town.lat, town.lon, 0, town.name, 11, 0x000000);
 }
 
-void Run(orvterra::TViewOptions View) {
+void Run(orvterra::TViewOptions View, orvterra::TOverlayOptions Overlays) {
     orvterra::TRenderMap map;
     orv::TBitmap image;
     DrawDemoMap(image);
@@ -106,6 +98,15 @@ void Run(orvterra::TViewOptions View) {
             const TPoint p = PixelOf(lat, lon);
             map.AddCalibPoint(lat, lon, p.X, p.Y);
         }
+    map.SetSuppressPaint(true);
+    AddTowns(map);
+    map.SetColorGratLine(0x707070);
+    if (Overlays.Graticule == orv::sgNone)
+        Overlays.Graticule = orv::sgLines;
+    if (!Overlays.GridSpacing)
+        Overlays.GridSpacing = 1.0;
+    orvterra::ApplyOverlays(map, Overlays);
+    map.SetSuppressPaint(false);
     if (!View.Size)
         View.Size = TPoint{800, 600};
     if (!View.Magnification)
@@ -120,11 +121,13 @@ void Run(orvterra::TViewOptions View) {
 
 void Setup(CLI::App& App, int& /*ExitCode*/) {
     auto view = std::make_shared<orvterra::TViewOptions>();
+    auto overlays = std::make_shared<orvterra::TOverlayOptions>();
     auto* cmd = App.add_subcommand(
         "demo-map", "Draw and calibrate a small demonstration map and render a view of it to PNG "
                     "(default: 800x600 at 0.8, centred on 46.3,9.1)");
     orvterra::AddViewOptions(*cmd, *view);
-    cmd->callback([view] { Run(*view); });
+    orvterra::AddOverlayOptions(*cmd, *overlays);
+    cmd->callback([view, overlays] { Run(*view, *overlays); });
 }
 
 } // namespace

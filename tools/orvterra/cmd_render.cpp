@@ -10,6 +10,7 @@ struct TRenderArgs {
     std::string CalFile;
     std::string DataId;
     orvterra::TViewOptions View;
+    orvterra::TOverlayOptions Overlays;
 };
 
 // The map image named in a calibration file: a name without a directory is looked for next to
@@ -39,9 +40,11 @@ void Setup(CLI::App& App, int& /*ExitCode*/) {
     cmd->add_option("CALFILE", args->CalFile, "Calibration file")->required();
     cmd->add_option("--id", args->DataId, "Data set of the file (default: the first)");
     orvterra::AddViewOptions(*cmd, args->View);
+    orvterra::AddOverlayOptions(*cmd, args->Overlays);
     cmd->callback([args] {
         orvterra::TRenderMap map;
         LoadCalibratedMap(map, *args);
+        orvterra::ApplyOverlays(map, args->Overlays);
         orvterra::RenderView(map, args->View);
     });
 }

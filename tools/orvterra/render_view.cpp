@@ -3,8 +3,10 @@
 
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <system_error>
 
 namespace orvterra {
@@ -111,6 +113,57 @@ void RenderView(TRenderMap& Map, const TViewOptions& Options) {
     }
     Map.SetSuppressPaint(false);
     Map.Surface().SaveToPNGFile(Options.Output);
+}
+
+void AddOverlayOptions(CLI::App& Command, TOverlayOptions& Options) {
+    Command.add_option("--landmarks", Options.LandmarkFile, "Landmark file drawn over the map")
+        ->type_name("FILE");
+    Command.add_option("--landmarks-id", Options.LandmarkId,
+                       "Data set of the landmark file (default: the first)");
+    Command
+        .add_option_function<std::string>(
+            "--graticule",
+            [&Options](const std::string& Text) {
+                static const std::map<std::string, orv::TShowGrat> kShows = {
+                    {"points", orv::sgPoints},
+                    {"lines", orv::sgLines},
+                    {"both", orv::sgPointsAndLines},
+                    {"utm", orv::sgUTMGrid},
+                    {"points+utm", orv::sgPointsAndUTMGrid}};
+                const auto show = kShows.find(orv::LowerCase(Text));
+                if (show == kShows.end())
+                    throw CLI::ValidationError("--graticule",
+                                               "expected points, lines, both, utm or points+utm");
+                Options.Graticule = show->second;
+            },
+            "Calibration point markers, graticule lines, both, or the UTM grid (UTM maps)")
+        ->type_name("points|lines|both|utm|points+utm");
+    Command
+        .add_option_function<double>(
+            "--grid-spacing",
+            [&Options](double Value) {
+                if (!(std::isfinite(Value) && Value > 0))
+                    throw CLI::ValidationError("--grid-spacing", "expected a number above 0");
+                Options.GridSpacing = Value;
+            },
+            "Graticule spacing in degrees (up to 60), UTM grid spacing in metres (default: "
+            "automatic)")
+        ->type_name("D");
+}
+
+void ApplyOverlays(TRenderMap& Map, const TOverlayOptions& Options) {
+    if (!Options.LandmarkFile.empty()) {
+        if (!orv::FileExists(Options.LandmarkFile))
+            throw orv::Exception("Cannot open file \"" + Options.LandmarkFile + "\": No such file");
+        if (!Map.LoadLandMarks(Options.LandmarkFile, Options.LandmarkId))
+            throw orv::Exception("Landmark data set \"" + Options.LandmarkId +
+                                 "\" not found in \"" + Options.LandmarkFile + "\"");
+    }
+    if (Options.GridSpacing) {
+        Map.SetGratLineDist(*Options.GridSpacing);
+        Map.SetUTMGridDist(static_cast<int32_t>(std::min(*Options.GridSpacing, 1e7)));
+    }
+    Map.SetShowGrat(Options.Graticule);
 }
 
 } // namespace orvterra

@@ -20,6 +20,14 @@ struct TViewOptions {
     std::string Output; // the PNG file
 };
 
+// What is drawn over the map image: landmarks from a file and the graticule or UTM grid.
+struct TOverlayOptions {
+    std::string LandmarkFile; // empty: none
+    std::string LandmarkId;   // data set of the landmark file (default: the first)
+    orv::TShowGrat Graticule = orv::sgNone;
+    std::optional<double> GridSpacing; // degrees for the graticule, metres for the UTM grid
+};
+
 // A map that composes views off screen; it may hand itself an image directly.
 class TRenderMap : public orv::TGeoMap {
 public:
@@ -29,6 +37,12 @@ public:
 
 // Adds --size, --magnification, --topleft, --center, --antialias and -o to Command.
 void AddViewOptions(CLI::App& Command, TViewOptions& Options);
+
+// Adds --landmarks, --landmarks-id, --graticule and --grid-spacing to Command.
+void AddOverlayOptions(CLI::App& Command, TOverlayOptions& Options);
+// Loads the landmark file and sets the graticule as the options say; a landmark file that cannot
+// be read or holds no such data set raises orv::Exception.
+void ApplyOverlays(TRenderMap& Map, const TOverlayOptions& Options);
 
 // Sizes the map's view, sets magnification, anti-aliasing and position as the options say,
 // paints once and writes the view to Options.Output as PNG. A --center position the calibration
