@@ -9,6 +9,16 @@ using namespace orv;
 
 namespace {
 
+// Runs the fit of a model on a calibration of a 2000 x 1500 image.
+void Fit(TGeoMapCalibration& Cal, TCalibModel Model) {
+    switch (Model) {
+    case cmBiquadraticPn: Cal.CalcBiquadraticCalibration(); break;
+    case cmConicConformal: Cal.CalcConicCalibration(2000, 1500); break;
+    case cmMillerCylindrical: Cal.CalcMillerCylCalibration(); break;
+    default: Cal.CalcEquiRectCalibration(); break;
+    }
+}
+
 // A calibration of a 2000 x 1500 image with N points of a gently curved mapping.
 TGeoMapCalibration MakeCalibration(TCalibModel Model, int N) {
     TGeoMapCalibration cal;
@@ -27,20 +37,7 @@ TGeoMapCalibration MakeCalibration(TCalibModel Model, int N) {
         }
     }
     cal.CalibData.UTMZone = 32;
-    switch (Model) {
-    case cmBiquadraticPn:
-        cal.CalcBiquadraticCalibration();
-        break;
-    case cmConicConformal:
-        cal.CalcConicCalibration(2000, 1500);
-        break;
-    case cmMillerCylindrical:
-        cal.CalcMillerCylCalibration();
-        break;
-    default:
-        cal.CalcEquiRectCalibration();
-        break;
-    }
+    Fit(cal, Model);
     return cal;
 }
 
@@ -99,20 +96,7 @@ BENCHMARK(BM_PositionToPixel)->DenseRange(0, 5);
 template <TCalibModel Model> void BM_Fit(benchmark::State& State) {
     TGeoMapCalibration cal = MakeCalibration(Model, static_cast<int>(State.range(0)));
     for (auto _ : State) {
-        switch (Model) {
-        case cmBiquadraticPn:
-            cal.CalcBiquadraticCalibration();
-            break;
-        case cmConicConformal:
-            cal.CalcConicCalibration(2000, 1500);
-            break;
-        case cmMillerCylindrical:
-            cal.CalcMillerCylCalibration();
-            break;
-        default:
-            cal.CalcEquiRectCalibration();
-            break;
-        }
+        Fit(cal, Model);
         benchmark::DoNotOptimize(cal.EquRectPLSP);
     }
 }
