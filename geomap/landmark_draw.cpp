@@ -3,6 +3,7 @@
 
 #include "platform/sysutils.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,6 +25,18 @@ void SquareOutline(TCanvas& C, int32_t x, int32_t y, int32_t S) {
     C.LineTo(x - S, y - S);
 }
 
+// The halo of the two crosses: the two strokes Lines(i, j, out) writes to out (from, to, from,
+// to), for i = -1, 0, 1 and, inside, j = -1, 0, 1, each drawn as MoveTo and LineTo would. One
+// canvas call for all eighteen, since these are most of the work of a map full of landmarks.
+template <class F> void DrawHalo(TCanvas& C, F&& Lines) {
+    std::array<TPoint, 36> ends;
+    TPoint* out = ends.data();
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j, out += 4)
+            Lines(i, j, out);
+    C.Segments(ends);
+}
+
 void SolidBrush(TCanvas& C, TColor Color) {
     C.Brush().SetStyle(bsSolid);
     C.Brush().SetColor(Color);
@@ -41,13 +54,12 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmPlus:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            for (int32_t i = -1; i <= 1; ++i)
-                for (int32_t j = -1; j <= 1; ++j) {
-                    c.MoveTo(x + i, y + j - S);
-                    c.LineTo(x + i, y + j + S + 1);
-                    c.MoveTo(x + i - S, y + j);
-                    c.LineTo(x + i + S + 1, y + j);
-                }
+            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
+                out[0] = {x + i, y + j - S};
+                out[1] = {x + i, y + j + S + 1};
+                out[2] = {x + i - S, y + j};
+                out[3] = {x + i + S + 1, y + j};
+            });
         }
         pen.SetColor(ColorFG);
         c.MoveTo(x, y - S);
@@ -58,13 +70,12 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmCross:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            for (int32_t i = -1; i <= 1; ++i)
-                for (int32_t j = -1; j <= 1; ++j) {
-                    c.MoveTo(x + S + i, y + j - S);
-                    c.LineTo(x - S + i - 1, y + j + S + 1);
-                    c.MoveTo(x + i - S, y - S + j);
-                    c.LineTo(x + i + S + 1, y + S + j + 1);
-                }
+            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
+                out[0] = {x + S + i, y + j - S};
+                out[1] = {x - S + i - 1, y + j + S + 1};
+                out[2] = {x + i - S, y - S + j};
+                out[3] = {x + i + S + 1, y + S + j + 1};
+            });
         }
         pen.SetColor(ColorFG);
         c.MoveTo(x - S, y - S);

@@ -129,11 +129,9 @@ bool DashOn(TPenStyle Style, int64_t Phase) {
 // Coordinates this far out are clipped in floating point before the exact line walk.
 constexpr int64_t FarLimit = int64_t(1) << 29;
 
-// Clips the segment to the square +-FarLimit (Liang-Barsky); false when nothing remains.
-bool ClipFar(int64_t& X0, int64_t& Y0, int64_t& X1, int64_t& Y1) {
-    auto far = [](int64_t v) { return v < -FarLimit || v > FarLimit; };
-    if (!far(X0) && !far(Y0) && !far(X1) && !far(Y1))
-        return true;
+// Clips a segment with an end beyond +-FarLimit to that square (Liang-Barsky); false when nothing
+// remains.
+bool ClipFarSegment(int64_t& X0, int64_t& Y0, int64_t& X1, int64_t& Y1) {
     const double x0 = static_cast<double>(X0), y0 = static_cast<double>(Y0);
     const double dx = static_cast<double>(X1 - X0), dy = static_cast<double>(Y1 - Y0);
     double t0 = 0, t1 = 1;
@@ -159,6 +157,12 @@ bool ClipFar(int64_t& X0, int64_t& Y0, int64_t& X1, int64_t& Y1) {
     X0 = std::llround(x0 + t0 * dx);
     Y0 = std::llround(y0 + t0 * dy);
     return true;
+}
+
+// Clips the segment to the square +-FarLimit; false when nothing remains.
+inline bool ClipFar(int64_t& X0, int64_t& Y0, int64_t& X1, int64_t& Y1) {
+    auto near = [](int64_t v) { return static_cast<uint64_t>(v + FarLimit) <= 2 * FarLimit; };
+    return (near(X0) && near(Y0) && near(X1) && near(Y1)) || ClipFarSegment(X0, Y0, X1, Y1);
 }
 
 // A stroke of a pen wider than one pixel: the pixel centres within Width/2 of the segment (a
@@ -296,50 +300,80 @@ void TCanvas::MoveTo(int32_t X, int32_t Y) {
 }
 
 namespace {
-// One pen stroke from (X0, Y0) to (X1, Y1), end point excluded; returns the steps walked.
-int64_t Stroke(TRaster& Raster, const TPen& Pen, const TBrush& Brush, int64_t X0, int64_t Y0,
-               int64_t X1, int64_t Y1, int64_t Phase) {
-    const int64_t steps = std::max(std::abs(X1 - X0), std::abs(Y1 - Y0));
-    if (Pen.Style() == psClear)
-        return steps;
-    const TPixelOp penOp = TPixelOp::Make(Pen.Mode(), ColorToPixel(Pen.Color()));
-    if (Pen.Width() > 1) {
-        WideStroke(X0, Y0, X1, Y1, Pen.Width(), Raster.Height(),
-                   [&](int32_t y, int64_t x0, int64_t x1) { Raster.HSpan(y, x0, x1, penOp); });
-        return steps;
+// What a pen stroke needs of the pen and the brush, worked out once per drawing call.
+struct TStrokePen {
+    TStrokePen(const TPen& Pen, const TBrush& Brush)
+        : Style(Pen.Style()), Width(Pen.Width()),
+          Op(TPixelOp::Make(Pen.Mode(), ColorToPixel(Pen.Color()))) {
+        if (Styled() && Brush.Style() == bsSolid)
+            GapOp = TPixelOp::Make(Pen.Mode(), ColorToPixel(Brush.Color()));
+    }
+    bool Styled() const { return Style >= psDash && Style <= psDashDotDot; }
+    TPenStyle Style;
+    int32_t Width;
+    TPixelOp Op;
+    std::optional<TPixelOp> GapOp; // the gaps of a styled pen over a solid brush
+};
+
+// The strokes of wide and of styled pens, kept out of line so that the solid path stays lean.
+[[gnu::noinline]] void WideOrStyledStroke(TRaster& Raster, const TStrokePen& Pen, int64_t X0,
+                                          int64_t Y0, int64_t X1, int64_t Y1, int64_t Phase) {
+    if (Pen.Width > 1) {
+        WideStroke(X0, Y0, X1, Y1, Pen.Width, Raster.Height(),
+                   [&](int32_t y, int64_t x0, int64_t x1) { Raster.HSpan(y, x0, x1, Pen.Op); });
+        return;
     }
     if (!ClipFar(X0, Y0, X1, Y1))
-        return steps;
-    const bool styled = Pen.Style() >= psDash && Pen.Style() <= psDashDotDot;
-    std::optional<TPixelOp> gapOp;
-    if (styled && Brush.Style() == bsSolid)
-        gapOp = TPixelOp::Make(Pen.Mode(), ColorToPixel(Brush.Color()));
+        return;
     ForEachLinePixel(X0, Y0, X1, Y1, Raster.Width(), Raster.Height(),
                      [&](int32_t x, int32_t y, int64_t k) {
-                         if (!styled || DashOn(Pen.Style(), Phase + k))
-                             Raster.Pixel(x, y, penOp);
-                         else if (gapOp)
-                             Raster.Pixel(x, y, *gapOp);
+                         if (DashOn(Pen.Style, Phase + k))
+                             Raster.Pixel(x, y, Pen.Op);
+                         else if (Pen.GapOp)
+                             Raster.Pixel(x, y, *Pen.GapOp);
                      });
+}
+
+// One pen stroke from (X0, Y0) to (X1, Y1), end point excluded, its dash pattern starting at
+// Phase; returns the steps walked.
+int64_t Stroke(TRaster& Raster, const TStrokePen& Pen, int64_t X0, int64_t Y0, int64_t X1,
+               int64_t Y1, int64_t Phase) {
+    const int64_t steps = std::max(std::abs(X1 - X0), std::abs(Y1 - Y0));
+    if (Pen.Style == psClear)
+        return steps;
+    if (Pen.Width > 1 || Pen.Styled())
+        WideOrStyledStroke(Raster, Pen, X0, Y0, X1, Y1, Phase);
+    else if (steps != 0 && ClipFar(X0, Y0, X1, Y1)) // thin solid lines, most of what maps draw
+        Raster.SolidLine(X0, Y0, X1, Y1, Pen.Op);
     return steps;
 }
 } // namespace
 
 void TCanvas::LineTo(int32_t X, int32_t Y) {
     TRaster raster(FBitmap);
-    FDashPhase = static_cast<int32_t>(
-        (FDashPhase + Stroke(raster, FPen, FBrush, FPenPos.X, FPenPos.Y, X, Y, FDashPhase)) % 24);
+    FDashPhase =
+        static_cast<int32_t>((FDashPhase + Stroke(raster, TStrokePen(FPen, FBrush), FPenPos.X,
+                                                  FPenPos.Y, X, Y, FDashPhase)) %
+                             24);
     FPenPos = Point(X, Y);
+}
+
+void TCanvas::Segments(std::span<const TPoint> Points) {
+    TRaster raster(FBitmap);
+    const TStrokePen pen(FPen, FBrush);
+    for (size_t i = 1; i < Points.size(); i += 2)
+        Stroke(raster, pen, Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, 0);
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& Points) {
     if (Points.empty())
         return;
     TRaster raster(FBitmap);
+    const TStrokePen pen(FPen, FBrush);
     int64_t phase = 0;
     for (size_t i = 1; i < Points.size(); ++i)
-        phase += Stroke(raster, FPen, FBrush, Points[i - 1].X, Points[i - 1].Y, Points[i].X,
-                        Points[i].Y, phase);
+        phase +=
+            Stroke(raster, pen, Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, phase);
 }
 
 void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -362,14 +396,15 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
         // Four strokes, each excluding its end: every outline pixel is written once.
         int64_t phase = 0;
         if (right - left == 1 || bottom - top == 1) {
-            Stroke(raster, FPen, FBrush, left, top, right - left == 1 ? left : right,
+            Stroke(raster, TStrokePen(FPen, FBrush), left, top, right - left == 1 ? left : right,
                    right - left == 1 ? bottom : top, 0);
             return;
         }
         const int64_t xs[5] = {left, right - 1, right - 1, left, left};
         const int64_t ys[5] = {top, top, bottom - 1, bottom - 1, top};
+        const TStrokePen pen(FPen, FBrush);
         for (int i = 0; i < 4; ++i)
-            phase += Stroke(raster, FPen, FBrush, xs[i], ys[i], xs[i + 1], ys[i + 1], phase);
+            phase += Stroke(raster, pen, xs[i], ys[i], xs[i + 1], ys[i + 1], phase);
     } else {
         // A wide pen: bands of w pixels inside the box.
         const TPixelOp penOp = TPixelOp::Make(FPen.Mode(), ColorToPixel(FPen.Color()));

@@ -15,7 +15,9 @@ namespace orv {
 // TPersistent
 // ---------------------------------------------------------------------------------------------
 
-void TPersistent::Assign(const TPersistent& Source) { Source.AssignTo(*this); }
+void TPersistent::Assign(const TPersistent& Source) {
+    Source.AssignTo(*this);
+}
 
 void TPersistent::AssignTo(TPersistent& Dest) const {
     throw EConvertError(std::string("Cannot assign a ") + ClassName() + " to a " +
@@ -184,7 +186,9 @@ void TMemoryStream::LoadFromFile(const std::string& FileName) {
     LoadFromStream(file);
 }
 
-void TMemoryStream::SaveToStream(TStream& Dest) { Dest.WriteBuffer(FData.data(), Size()); }
+void TMemoryStream::SaveToStream(TStream& Dest) {
+    Dest.WriteBuffer(FData.data(), Size());
+}
 
 void TMemoryStream::SaveToFile(const std::string& FileName) {
     TFileStream file(FileName, fmCreate);
@@ -209,7 +213,7 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
     if (FHandle < 0)
         RaiseInOutError(Mode == fmCreate ? "Cannot create file" : "Cannot open file", FileName,
                         errno);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(FHandle);
         FHandle = -1;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,10 @@ public:
     // Strokes from each point to the next like LineTo (the dash pattern runs on); the pen position
     // is not changed.
     void Polyline(const std::vector<TPoint>& Points);
+    // Strokes each pair of points (the first and second, the third and fourth, ...) as MoveTo the
+    // first and LineTo the second would, the dash pattern starting afresh at each; an odd last
+    // point is ignored and the pen position is not changed. One call for many separate lines.
+    void Segments(std::span<const TPoint> Points);
 
     // Outline (pen) and interior (brush unless clear) of the box X1..X2-1, Y1..Y2-1; the corners
     // may come in any order. A pen wider than 1 lies inside the box. As in every figure, the pen

@@ -1,6 +1,6 @@
-// Geometry of the filled primitives: the rows of an ellipse and the row spans of a polygon, in
-// exact integer arithmetic wherever the coordinates allow, so that results do not depend on the
-// target.
+// Geometry of the primitives: the pixels of a thin line, the rows of an ellipse and the row spans
+// of a polygon, in exact integer arithmetic wherever the coordinates allow, so that results do not
+// depend on the target.
 #include "platform/graphics_internal.h"
 
 #include <algorithm>
@@ -10,6 +10,76 @@ namespace orv {
 
 using detail::CeilDiv;
 using detail::FloorDiv;
+
+// Bresenham in closed form: along the major axis step k (0 <= k < n) moves by k, the minor axis by
+// floor((2*k*m + n) / (2*n)) (the nearest pixel, halves away from the start). The visible range of
+// k is solved for directly, so a line far outside the bitmap costs nothing.
+bool ClipLineWalk(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Width, int32_t Height,
+                  TLineWalk& Walk) {
+    const int64_t dx = X1 - X0, dy = Y1 - Y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t n = xMajor ? adx : ady; // number of pixels drawn
+    if (n == 0)
+        return false;
+    const int64_t m = xMajor ? ady : adx;
+    const int64_t majorStart = xMajor ? X0 : Y0, minorStart = xMajor ? Y0 : X0;
+    const int32_t majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int32_t minorDir = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t majorLimit = xMajor ? Width : Height, minorLimit = xMajor ? Height : Width;
+
+    int64_t kLo = 0, kHi = n - 1;
+    // With both ends inside, every pixel between them is too and the range needs no division.
+    const bool inside = X0 >= 0 && X0 < Width && X1 >= 0 && X1 < Width && Y0 >= 0 && Y0 < Height &&
+                        Y1 >= 0 && Y1 < Height;
+    if (!inside) {
+        // Major axis: 0 <= majorStart + majorDir*k < majorLimit.
+        if (majorDir > 0) {
+            kLo = std::max(kLo, -majorStart);
+            kHi = std::min(kHi, majorLimit - 1 - majorStart);
+        } else {
+            kLo = std::max(kLo, majorStart - (majorLimit - 1));
+            kHi = std::min(kHi, majorStart);
+        }
+        // Minor axis: offset(k) = floor((2km + n) / 2n) must lie in [lo, hi] (relative, along
+        // minorDir).
+        if (m > 0) {
+            int64_t lo, hi;
+            if (minorDir > 0) {
+                lo = -minorStart;
+                hi = minorLimit - 1 - minorStart;
+            } else {
+                lo = minorStart - (minorLimit - 1);
+                hi = minorStart;
+            }
+            // offset(k) >= lo  <=>  2km + n >= 2n*lo  <=>  k >= (2n*lo - n) / 2m
+            // offset(k) <= hi  <=>  2km + n < 2n*(hi+1)  <=>  k <= (2n*(hi+1) - n - 1) / 2m
+            kLo = std::max(kLo, CeilDiv(2 * n * lo - n, 2 * m));
+            kHi = std::min(kHi, FloorDiv(2 * n * (hi + 1) - n - 1, 2 * m));
+        } else if (minorStart < 0 || minorStart >= minorLimit) {
+            return false;
+        }
+        if (kLo > kHi)
+            return false;
+    }
+    // Offset and remainder of (2km + n) / 2n at kLo (0 and n at the start).
+    const int64_t num0 = 2 * kLo * m + n;
+    const int64_t offset = kLo == 0 ? 0 : num0 / (2 * n);
+    const int64_t major = majorStart + majorDir * kLo;
+    const int64_t minor = minorStart + minorDir * offset;
+    Walk.First = kLo;
+    Walk.Last = kHi;
+    Walk.X = xMajor ? major : minor;
+    Walk.Y = xMajor ? minor : major;
+    Walk.MajorX = xMajor ? majorDir : 0;
+    Walk.MajorY = xMajor ? 0 : majorDir;
+    Walk.MinorX = xMajor ? 0 : minorDir;
+    Walk.MinorY = xMajor ? minorDir : 0;
+    Walk.Rem = num0 - offset * 2 * n;
+    Walk.Inc = 2 * m;
+    Walk.Wrap = 2 * n;
+    return true;
+}
 
 // In doubled coordinates the box's centre is C = X1 + X2 - 1 and pixel x sits at u = 2x - C; with
 // W = X2 - X1 and H = Y2 - Y1 the pixel is inside when u^2 H^2 + v^2 W^2 <= W^2 H^2. So the outer

@@ -44,8 +44,7 @@ struct TRowWriter {
             if (Quantize.Exact() || SourceStoredAlike)
                 std::memcpy(Dest, Source, static_cast<size_t>(Count) * sizeof(uint32_t));
             else
-                for (int64_t i = 0; i < Count; ++i)
-                    Dest[i] = Quantize(Source[i]);
+                Quantize.Row(Source, Dest, Count);
             return;
         }
         const uint8_t code = static_cast<uint8_t>(Mode >> 16);

@@ -59,8 +59,12 @@ int32_t Trunc(double Value) {
     return static_cast<int32_t>(t);
 }
 
-double Int(double Value) { return std::trunc(Value); }
-double Frac(double Value) { return Value - std::trunc(Value); }
+double Int(double Value) {
+    return std::trunc(Value);
+}
+double Frac(double Value) {
+    return Value - std::trunc(Value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text
@@ -122,8 +126,12 @@ char& DecimalSeparatorRef() {
 }
 } // namespace
 
-char DecimalSeparator() { return DecimalSeparatorRef(); }
-void SetDecimalSeparator(char Separator) { DecimalSeparatorRef() = Separator; }
+char DecimalSeparator() {
+    return DecimalSeparatorRef();
+}
+void SetDecimalSeparator(char Separator) {
+    DecimalSeparatorRef() = Separator;
+}
 
 std::string FloatToStr(double Value) {
     if (std::isnan(Value))
@@ -184,8 +192,7 @@ std::string FormatFixed(double Value, int Decimals, char Separator) {
     if (Separator != '.')
         std::replace(s.begin(), s.end(), '.', Separator);
     // "-0.000" is written without its sign: the value is zero at the shown precision.
-    if (s.size() > 1 && s[0] == '-' &&
-        s.find_first_not_of("0.,", 1) == std::string::npos)
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.,", 1) == std::string::npos)
         s.erase(0, 1);
     return s;
 }
@@ -235,13 +242,17 @@ int32_t StrToInt(std::string_view Text) {
     return v;
 }
 
-std::string IntToStr(int64_t Value) { return std::to_string(Value); }
+std::string IntToStr(int64_t Value) {
+    return std::to_string(Value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // File names
 // ---------------------------------------------------------------------------------------------
 
-bool IsPathDelimiter(char C) { return C == '/' || C == '\\'; }
+bool IsPathDelimiter(char C) {
+    return C == '/' || C == '\\';
+}
 
 namespace {
 size_t NameStart(std::string_view FileName) {
@@ -285,12 +296,12 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 // ---------------------------------------------------------------------------------------------
 
 bool FileExists(const std::string& FileName) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& Name) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -315,14 +326,16 @@ std::string FindFileIgnoringCase(const std::string& FileName) {
     return found;
 }
 
-bool DeleteFile(const std::string& FileName) { return ::unlink(FileName.c_str()) == 0; }
+bool DeleteFile(const std::string& FileName) {
+    return ::unlink(FileName.c_str()) == 0;
+}
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {
     return std::rename(OldName.c_str(), NewName.c_str()) == 0;
 }
 
 int64_t FileSize(const std::string& FileName) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0)
         RaiseInOutError("Cannot read file", FileName, errno);
     return static_cast<int64_t>(st.st_size);
@@ -357,7 +370,9 @@ constexpr int64_t kUnixEpochDays = 25569; // 1970-01-01 as a TDateTime
 constexpr double kMSecsPerDay = 86400000.0;
 } // namespace
 
-bool IsLeapYear(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+bool IsLeapYear(int Year) {
+    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+}
 
 int DaysInMonth(int Year, int Month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -434,20 +449,20 @@ TDateTime UnixToDateTime(int64_t Seconds) {
     std::tm local{};
     if (::localtime_r(&t, &local) == nullptr)
         return static_cast<double>(kUnixEpochDays) + static_cast<double>(Seconds) / 86400.0;
-    return static_cast<double>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1,
-                                             local.tm_mday) +
-                               kUnixEpochDays) +
+    return static_cast<double>(
+               DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+               kUnixEpochDays) +
            (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
 }
 
 TDateTime Now() {
-    struct timespec ts{};
+    struct timespec ts {};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     return UnixToDateTime(ts.tv_sec) + (ts.tv_nsec / 1000000) / kMSecsPerDay;
 }
 
 TDateTime FileAge(const std::string& FileName) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0)
         RaiseInOutError("Cannot read file", FileName, errno);
     return UnixToDateTime(st.st_mtime);

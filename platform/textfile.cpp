@@ -78,10 +78,10 @@ void TTextFile::RequireMode(bool Writing) const {
     if (FHandle < 0)
         throw EInOutError("File not open: \"" + FFileName + "\"", EBADF);
     if (Writing != FWriting)
-        throw EInOutError(std::string(Writing ? "File not open for output: \""
-                                              : "File not open for input: \"") +
-                              FFileName + "\"",
-                          EBADF);
+        throw EInOutError(
+            std::string(Writing ? "File not open for output: \"" : "File not open for input: \"") +
+                FFileName + "\"",
+            EBADF);
 }
 
 bool TTextFile::FillBuffer() {

@@ -41,8 +41,9 @@ TEST(GraticuleLines, SpacingAndLineValues) {
         ASSERT_LE(values.size(), c.Count + 1);
         for (size_t i = 0; i < c.Count; ++i)
             EXPECT_NEAR(values[i], c.First + double(i) * c.Spacing, 1e-9);
-        if (values.size() > c.Count)
+        if (values.size() > c.Count) {
             EXPECT_NEAR(values.back(), c.High, 1e-9);
+        }
     }
     // Degenerate spans and steps draw nothing in that direction.
     EXPECT_EQ(GraticuleSpacingFactor(0, 0), 0);

@@ -172,3 +172,53 @@ TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
     DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
     EXPECT_TRUE(PixelsOf(clBlack).empty());
 }
+
+// The halos of the two crosses are eighteen pen moves, drawn in one canvas call; the pixels must
+// be those of the moves one by one, also where the pen mode makes overlaps visible.
+TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
+    for (const TLandMarkElement kind : {lmPlus, lmCross}) {
+        for (const TPenMode mode : {pmCopy, pmXor}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " mode " << int(mode));
+            Clear();
+            B.Canvas().Pen().SetMode(mode);
+            Draw(kind, 30, 40, 6, 0, 0, false);
+            TBitmap expected;
+            expected.SetPixelFormat(pf24bit);
+            expected.SetSize(100, 100);
+            TCanvas& c = expected.Canvas();
+            c.Brush().SetColor(kPaper);
+            c.FillRect({0, 0, 100, 100});
+            c.Pen().SetMode(mode);
+            const int x = 30, y = 40, S = 6;
+            auto line = [&c](int x0, int y0, int x1, int y1) {
+                c.MoveTo(x0, y0);
+                c.LineTo(x1, y1);
+            };
+            c.Pen().SetColor(clWhite);
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    if (kind == lmPlus) {
+                        line(x + i, y + j - S, x + i, y + j + S + 1);
+                        line(x + i - S, y + j, x + i + S + 1, y + j);
+                    } else {
+                        line(x + S + i, y + j - S, x - S + i - 1, y + j + S + 1);
+                        line(x + i - S, y - S + j, x + i + S + 1, y + S + j + 1);
+                    }
+            c.Pen().SetColor(clBlack);
+            if (kind == lmPlus) {
+                line(x, y - S, x, y + S + 1);
+                line(x - S, y, x + S + 1, y);
+            } else {
+                line(x - S, y - S, x + S + 1, y + S + 1);
+                line(x - S, y + S, x + S + 1, y - S - 1);
+            }
+            size_t differing = 0;
+            for (int py = 0; py < 100; ++py)
+                for (int px = 0; px < 100; ++px)
+                    differing += B.Canvas().Pixels(px, py) != c.Pixels(px, py);
+            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(B.Canvas().PenPos(), c.PenPos());
+            B.Canvas().Pen().SetMode(pmCopy);
+        }
+    }
+}

@@ -207,3 +207,63 @@ TEST(CanvasLines, FarCoordinatesAreClippedWithoutWalkingThem) {
         EXPECT_EQ(picture[y][3], '#');
     EXPECT_EQ(picture[0], "...#......");
 }
+
+// Solid thin lines take their own pixel walk; a dashed pen over a solid brush of the same colour
+// takes the general one. Both must give the same pixels, inside the bitmap and clipped at its
+// edges.
+TEST(CanvasLines, SolidLinesGiveThePixelsOfTheGeneralWalk) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-30, 50);
+    for (int i = 0; i < 400; ++i) {
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random),
+                  y1 = coordinate(random);
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " " << x1 << "," << y1);
+        TBitmap solid, dashed;
+        Clear(solid, 24, 20, clWhite);
+        Clear(dashed, 24, 20, clWhite);
+        solid.Canvas().Pen().SetColor(clBlack);
+        solid.Canvas().MoveTo(x0, y0);
+        solid.Canvas().LineTo(x1, y1);
+        TCanvas& d = dashed.Canvas();
+        d.Pen().SetColor(clBlack);
+        d.Pen().SetStyle(psDashDot);
+        d.Brush().SetStyle(bsSolid);
+        d.Brush().SetColor(clBlack);
+        d.MoveTo(x0, y0);
+        d.LineTo(x1, y1);
+        ASSERT_EQ(Picture(solid, BW), Picture(dashed, BW));
+    }
+}
+
+// Segments strokes each pair as MoveTo and LineTo would: the pen mode applies stroke by stroke
+// (XOR twice over a shared pixel restores it), the dash pattern restarts at every pair, and the pen
+// position stays where it was.
+TEST(CanvasLines, SegmentsDrawEachPairAsMoveToAndLineTo) {
+    const std::vector<TPoint> ends = {{0, 0},  {15, 9}, {15, 0}, {0, 9}, {2, 5},
+                                      {14, 5}, {7, 0},  {7, 10}, {3, 3}};
+    for (const TPenStyle style : {psSolid, psDash, psDot}) {
+        for (const TPenMode mode : {pmCopy, pmXor}) {
+            SCOPED_TRACE(testing::Message() << "style " << int(style) << " mode " << int(mode));
+            TBitmap batch, single;
+            Clear(batch, 16, 10, clWhite);
+            Clear(single, 16, 10, clWhite);
+            for (TBitmap* b : {&batch, &single}) {
+                b->Canvas().Pen().SetStyle(style);
+                b->Canvas().Pen().SetMode(mode);
+                b->Canvas().Pen().SetColor(clRed);
+                b->Canvas().MoveTo(1, 2);
+            }
+            batch.Canvas().Segments(ends);
+            for (size_t i = 1; i < ends.size(); i += 2) {
+                single.Canvas().MoveTo(ends[i - 1].X, ends[i - 1].Y);
+                single.Canvas().LineTo(ends[i].X, ends[i].Y);
+            }
+            // Red over white, and red XOR white.
+            const std::map<TColor, char> colours = {{clWhite, '.'}, {clRed, 'r'}, {0xFFFF00, 'c'}};
+            const auto picture = Picture(batch, colours);
+            EXPECT_EQ(picture, Picture(single, colours));
+            EXPECT_NE(picture[5].find(mode == pmXor ? 'c' : 'r'), std::string::npos);
+            EXPECT_EQ(batch.Canvas().PenPos(), Point(1, 2));
+        }
+    }
+}
