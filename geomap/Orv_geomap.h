@@ -427,6 +427,8 @@ protected:
     // The probability with which each landmark is drawn: below 1 only when more landmarks of
     // visible classes lie in view than LMRandomDisplayThreshold.
     double LandMarkSampleProbability() const;
+    // Asks for a landmark record ahead of the layer's passes (no effect beyond the last).
+    void PrefetchLandMark(int32_t Index) const;
     void DrawMouseTrace(TBitmap& Bitmap, int32_t X, int32_t Y);
     // The scaled-image cache and the magnification it was made for (0 when invalid).
     const TBitmap& ImageCache() const { return *FImgCache; }

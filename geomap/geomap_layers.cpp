@@ -28,6 +28,17 @@ bool TGeoMap::OfferLandMark(TCanvas& Canvas, TPoint P, const TLandMark& LandMark
     return handled;
 }
 
+namespace {
+// The layer's passes read a few fields of each large record; fetching records ahead keeps them
+// from waiting on memory one record at a time.
+constexpr int32_t kPrefetchAhead = 16;
+} // namespace
+
+void TGeoMap::PrefetchLandMark(int32_t Index) const {
+    if (Index < FNumLandMarks)
+        __builtin_prefetch(&FLandMarks[static_cast<size_t>(Index)]);
+}
+
 double TGeoMap::LandMarkSampleProbability() const {
     if (FNumLandMarks <= FLMRandSampleLimit)
         return 1.0;
@@ -43,6 +54,7 @@ double TGeoMap::LandMarkSampleProbability() const {
     }
     int32_t count = 0;
     for (int32_t n = 0; n < FNumLandMarks; ++n) {
+        PrefetchLandMark(n + kPrefetchAhead);
         const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
         if (FLMClassVisible[lm.ClassFlag] && PositionInMap(lm.Latitude, lm.Longitude, corners))
             ++count;
@@ -54,6 +66,7 @@ void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
     Canvas.Pen().SetColor(0x00FF00);
     const double p = LandMarkSampleProbability();
     for (int32_t n = 0; n < FNumLandMarks; ++n) {
+        PrefetchLandMark(n + kPrefetchAhead);
         const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
         if (!FLMClassVisible[lm.ClassFlag] || !BRandom(p))
             continue;
