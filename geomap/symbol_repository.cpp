@@ -42,10 +42,10 @@ std::string SymbolLine(const TSymbol& Symbol) {
     const TSymbolProperties& p = Symbol.Properties;
     const size_t kind = p.Kind < LMTypeNames.size() ? p.Kind : lmCross;
     return "<symbol element=\"" + std::string(LMTypeNames[kind]) + "\" name=\"" +
-           Symbol.Name.str() + "\" category=\"" + IntToStr(Symbol.Category) + "\" colorfg=\"" +
-           Hex(p.FGColor, 8) + "\" colorbg=\"" + Hex(p.BGColor, 8) + "\" size=\"" +
-           IntToStr(p.Size) + "\" transp=\"" + BoolToText(p.Transparent, 0) + "\" dir=\"" +
-           IntToStr(p.Direction) + "\" leng=\"" + IntToStr(p.Length) + "\" />";
+           AttributeText(Symbol.Name.str()) + "\" category=\"" + IntToStr(Symbol.Category) +
+           "\" colorfg=\"" + Hex(p.FGColor, 8) + "\" colorbg=\"" + Hex(p.BGColor, 8) +
+           "\" size=\"" + IntToStr(p.Size) + "\" transp=\"" + BoolToText(p.Transparent, 0) +
+           "\" dir=\"" + IntToStr(p.Direction) + "\" leng=\"" + IntToStr(p.Length) + "\" />";
 }
 
 } // namespace
@@ -131,7 +131,7 @@ void TSymbolRepository::StoreOnFile(const std::string& FName, const std::string&
     file.WriteLn("<?xml version=\"1.0\"?>");
     file.WriteLn("");
     file.WriteLn("<!-- TGeoMap Landmark Repository / ORV Component Suite -->");
-    file.WriteLn("<lmsymbols sig=\"VORODivor\" vers=\"1.0\" id=\"" + DataID + "\">");
+    file.WriteLn("<lmsymbols sig=\"VORODivor\" vers=\"1.0\" id=\"" + AttributeText(DataID) + "\">");
     for (int32_t i = 0; i < FNEntries; ++i)
         file.WriteLn(SymbolLine(FSymbols[static_cast<size_t>(i)]));
     file.WriteLn("</lmsymbols>");

@@ -125,6 +125,17 @@ TEST(SymbolRepository, StoresLineByLineAndReadsBack) {
 
     EXPECT_FALSE(loaded.LoadFromFile(name, "other"));
     EXPECT_EQ(loaded.NumEntries(), 4); // untouched
+
+    // A name with the characters that would end the attribute or the tag early is stored with
+    // them replaced, so that the symbol and every attribute after its name read back.
+    TSymbol quoted = NamedSymbol("Pub \"<Crown>\"", lmSquare, 9);
+    quoted.Properties.Size = 5;
+    repo.SetSymbols(1, quoted);
+    repo.StoreOnFile(name, "Pal\"ette");
+    ASSERT_TRUE(loaded.LoadFromFile(name, "Pal'ette"));
+    TSymbol expected = quoted;
+    expected.Name = "Pub '(Crown)'";
+    EXPECT_EQ(loaded.Symbols(1), expected);
     EXPECT_FALSE(loaded.LoadFromFile(dir.File("missing.xml"), ""));
 }
 
