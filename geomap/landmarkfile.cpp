@@ -17,12 +17,15 @@
 #include "platform/sysutils.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace orv {
 
 namespace {
 
 constexpr std::string_view kTimeFormat = "yyyymmddHHMMSS";
+// Times farther from 0 than this lie outside the years 1 to 9999.
+constexpr double kLastDateTime = 2958466.0;
 // Characters of the capfst attribute, in order, and the styles they stand for.
 constexpr TFontStyle kStyleFlags[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
 
@@ -80,9 +83,16 @@ std::string ExactNumberText(double Value) {
     return std::string(buffer, result.ptr);
 }
 
+// The time as yyyymmddHHMMSS; empty (read back as the time of an empty value) when the fourteen
+// digits cannot hold it (not a number, or a year outside 1..9999), so that one such landmark
+// neither stops the writing half-way nor writes digits that read back as another time.
 std::string TimeText(TDateTime Time) {
+    if (!(std::fabs(Time) <= kLastDateTime))
+        return {};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
     DecodeDate(Time, year, month, day);
+    if (year < 1 || year > 9999)
+        return {};
     DecodeTime(Time, hour, minute, second, ms);
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace orv;
@@ -189,4 +190,28 @@ TEST_F(TLandMarkFileFixture, WriterKeepsTextsFromBreakingTheElement) {
     EXPECT_EQ(other.LandMarkData(1).Caption.Text.str(), "say 'hi' (b)");
     EXPECT_EQ(other.LandMarkData(1).SymbolProps.Kind, lmCross);
     EXPECT_EQ(other.LandMarkData(2).Latitude, 4);
+}
+
+TEST_F(TLandMarkFileFixture, TimesTheDateDigitsCannotHoldAreWrittenAsEmptyDates) {
+    Map.SetSuppressPaint(true);
+    const TDateTime noon = EncodeDate(2020, 6, 1) + 0.5;
+    const TDateTime times[] = {noon, std::nan(""), 1e7, -693594.5 /* year 0 */, noon};
+    for (const TDateTime time : times) {
+        TLandMark lm;
+        lm.Latitude = Map.NumLandMarks() + 1;
+        lm.Time = time;
+        Map.AddLandMark(0, 0, 0);
+        Map.SetLandMarkData(Map.NumLandMarks(), lm);
+    }
+    const std::string name = Dir.File("times.xml");
+    ASSERT_NO_THROW(Map.SaveLandmarks(name, ""));
+
+    TGeoMap other{nullptr};
+    ASSERT_TRUE(other.LoadLandMarks(name, ""));
+    ASSERT_EQ(other.NumLandMarks(), 5);
+    for (int32_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(other.LandMarkData(n).Latitude, n);
+        EXPECT_EQ(other.LandMarkData(n).Time, n == 1 || n == 5 ? noon : 0.0);
+    }
 }
