@@ -90,13 +90,26 @@ TDateTime ScanDateTime(std::string_view Text, std::string_view Format, TLanguage
             ++run;
         int field = -1;
         switch (fc) {
-        case 'y': field = 0; break;
-        case 'm': field = 1; break;
-        case 'd': field = 2; break;
-        case 'H': field = 3; break;
-        case 'M': field = 4; break;
-        case 'S': field = 5; break;
-        default: break;
+        case 'y':
+            field = 0;
+            break;
+        case 'm':
+            field = 1;
+            break;
+        case 'd':
+            field = 2;
+            break;
+        case 'H':
+            field = 3;
+            break;
+        case 'M':
+            field = 4;
+            break;
+        case 'S':
+            field = 5;
+            break;
+        default:
+            break;
         }
         if (field == 1 && run == 3) {
             // Month name abbreviation of the language, compared without regard to ASCII case.
@@ -133,7 +146,8 @@ TDateTime ScanDateTime(std::string_view Text, std::string_view Format, TLanguage
     if (!TryEncodeTime(fields[3], fields[4], fields[5], 0, time))
         return fail(0);
     Code = 0;
-    return date + time;
+    // Before 1899-12-30 the fraction counts away from zero, as DecodeTime reads it.
+    return date < 0 ? date - time : date + time;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,7 +206,9 @@ std::mt19937_64& Generator() {
 }
 } // namespace
 
-void RandSeed(uint64_t Seed) { Generator().seed(Seed); }
+void RandSeed(uint64_t Seed) {
+    Generator().seed(Seed);
+}
 
 bool BRandom(double P) {
     // 53 random bits give a uniform double in [0, 1).

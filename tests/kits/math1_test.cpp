@@ -15,13 +15,27 @@ TEST(DegreeToStr, FormatsAndCarries) {
         {47.5, dgfDecimal, 5, "47.50000\xC2\xB0"},
         {-8.25, dgfDecimal, 2, "-8.25\xC2\xB0"},
         {0.125, dgfDecimal, 2, "0.12\xC2\xB0"}, // a half rounds to even
-        {47.5, dgfDegMin, 3, "47\xC2\xB0" "30.000'"},
-        {47.0 + 5.5 / 60, dgfDegMin, 1, "47\xC2\xB0" "05.5'"},
-        {47.99999, dgfDegMin, 2, "48\xC2\xB0" "00.00'"}, // 59.9994' carries into the degree
-        {47.5, dgfDegMinSec, 2, "47\xC2\xB0" "30'00.00\""},
-        {10.0 + 59.0 / 60 + 59.996 / 3600, dgfDegMinSec, 2, "11\xC2\xB0" "00'00.00\""},
-        {-(12 + 3.0 / 60 + 4.25 / 3600), dgfDegMinSec, 1, "-12\xC2\xB0" "03'04.2\""},
-        {-0.000001, dgfDegMinSec, 0, "0\xC2\xB0" "00'00\""}, // no sign on a zero text
+        {47.5, dgfDegMin, 3,
+         "47\xC2\xB0"
+         "30.000'"},
+        {47.0 + 5.5 / 60, dgfDegMin, 1,
+         "47\xC2\xB0"
+         "05.5'"},
+        {47.99999, dgfDegMin, 2,
+         "48\xC2\xB0"
+         "00.00'"}, // 59.9994' carries into the degree
+        {47.5, dgfDegMinSec, 2,
+         "47\xC2\xB0"
+         "30'00.00\""},
+        {10.0 + 59.0 / 60 + 59.996 / 3600, dgfDegMinSec, 2,
+         "11\xC2\xB0"
+         "00'00.00\""},
+        {-(12 + 3.0 / 60 + 4.25 / 3600), dgfDegMinSec, 1,
+         "-12\xC2\xB0"
+         "03'04.2\""},
+        {-0.000001, dgfDegMinSec, 0,
+         "0\xC2\xB0"
+         "00'00\""}, // no sign on a zero text
         {359.5, dgfDecimal, 0, "360\xC2\xB0"},
     };
     for (const auto& c : cases) {
@@ -48,6 +62,15 @@ TEST(ScanDateTime, ReadsTheLandmarkLayout) {
     EXPECT_EQ(code, 0);
     EXPECT_DOUBLE_EQ(ScanDateTime("05-Okt-2023", "dd-mmm-yyyy", lanGerman, code),
                      EncodeDate(2023, 10, 5));
+    // Before 1899-12-30 the time of day counts away from zero: 1899-12-29 06:00 is -1.25, and it
+    // decodes to the same date and time again.
+    const TDateTime early = ScanDateTime("18991229060000", "yyyymmddHHMMSS", lanEnglish, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(early, -1.25);
+    int y, m, d, hh, mm, ss, ms;
+    DecodeDate(early, y, m, d);
+    DecodeTime(early, hh, mm, ss, ms);
+    EXPECT_EQ(std::vector<int>({y, m, d, hh, mm, ss}), std::vector<int>({1899, 12, 29, 6, 0, 0}));
 }
 
 TEST(Hex, WriteAndScan) {
@@ -99,9 +122,9 @@ TEST(ExChange, SwapsDoublesAndIntegers) {
 TEST(Round125, NearestOnALogScale) {
     const struct {
         double In, Out;
-    } cases[] = {{1200, 1000}, {1, 1},     {1.41, 1},    {1.42, 2},   {3.1, 2},
-                 {3.2, 5},     {7.0, 5},   {7.1, 10},    {0.003, 0.002}, {0.05, 0.05},
-                 {999, 1000},  {100, 100}, {0, 0},       {-5, 0},     {4.5e6, 5e6}};
+    } cases[] = {{1200, 1000}, {1, 1},     {1.41, 1}, {1.42, 2},      {3.1, 2},
+                 {3.2, 5},     {7.0, 5},   {7.1, 10}, {0.003, 0.002}, {0.05, 0.05},
+                 {999, 1000},  {100, 100}, {0, 0},    {-5, 0},        {4.5e6, 5e6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.In);
         EXPECT_EQ(Round125(c.In), c.Out);
