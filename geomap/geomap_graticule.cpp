@@ -10,6 +10,7 @@
 #include "geobasics/Orv_geobasics.h"
 #include "geomap/GraticuleLines.h"
 #include "geomap/Orv_geomap.h"
+#include "geomap/ViewMath.h"
 #include "kits/num/Orv_math1.h"
 #include "kits/num/Orv_math2.h"
 #include "kits/num/Orv_sline.h"
@@ -52,7 +53,7 @@ public:
                 DrawUTMGrid();
         }
         if (points)
-            for (int32_t i = 1; i <= data.NumCalQuads; ++i)
+            for (int32_t i = 1; i <= std::min(data.NumCalQuads, kMaxCalQuads); ++i)
                 DrawMarker(FMap.MapImageToControl({data.CalQuads[i].MapX, data.CalQuads[i].MapY}));
     }
 
@@ -96,13 +97,14 @@ private:
     void DrawParabolicLines(bool Lines, bool Points) {
         const TCalibData& data = FMap.CalibData();
         TCurveFit fit;
-        for (int32_t i = 1; i <= data.NumCalLines; ++i) {
+        for (int32_t i = 1; i <= std::min(data.NumCalLines, kMaxCalLines); ++i) {
             const TCalibLine& line = data.CalLines[i];
+            const int32_t numPoints = std::min(line.NumPoints, kMaxLinePoints);
             if (Lines) {
                 FCanvas.Pen().SetColor(FMap.ColorGraticule());
                 fit.Init();
                 const bool parallel = line.LineType == gtlParallel;
-                for (int32_t k = 1; k <= line.NumPoints; ++k) {
+                for (int32_t k = 1; k <= numPoints; ++k) {
                     const TPoint p = line.CalPoints[k];
                     parallel ? fit.EnterStatValue(p.X, p.Y) : fit.EnterStatValue(p.Y, p.X);
                 }
@@ -111,7 +113,7 @@ private:
                 TraceCurve(parallel, c0, c1, c2);
             }
             if (Points)
-                for (int32_t k = 1; k <= line.NumPoints; ++k)
+                for (int32_t k = 1; k <= numPoints; ++k)
                     DrawMarker(FMap.MapImageToControl(line.CalPoints[k]));
         }
     }
@@ -121,12 +123,10 @@ private:
         const TPoint topLeft = FMap.TopLeft();
         const double start = AlongX ? topLeft.X : topLeft.Y;
         const double end = start + (AlongX ? FMap.Width() : FMap.Height()) / FMap.Magnification();
+        // Values beyond the pixel range keep their side of the view, so the trace stays off it.
         const auto pixel = [&](double t) -> TPoint {
-            const double v = c0 + c1 * t + c2 * t * t;
-            if (!(std::fabs(v) < 1e9))
-                return {0, 0};
-            const int32_t across = Round(v);
-            const int32_t along = static_cast<int32_t>(t);
+            const int32_t across = RoundSaturated(c0 + c1 * t + c2 * (t * t));
+            const int32_t along = RoundSaturated(t);
             return FMap.MapImageToControl(AlongX ? TPoint{along, across} : TPoint{across, along});
         };
         double t = start;
@@ -163,13 +163,18 @@ private:
                         FMap.MapImageToControl({FMap.CalcUTMxFromEastingY(e, h), h}));
     }
 
+    // Clipped to the image's rectangle in control pixels, wherever the view lies over the image.
     void DrawClipped(TPoint P0, TPoint P1) {
         TSLine line;
         line.LineFrom2Points(P0.X, P0.Y, P1.X, P1.Y);
         const double mag = FMap.Magnification();
+        const TPoint topLeft = FMap.TopLeft();
+        const double left = -static_cast<double>(topLeft.X) * mag;
+        const double top = -static_cast<double>(topLeft.Y) * mag;
+        const double right = (static_cast<double>(FMap.MapImgWidth()) - topLeft.X) * mag;
+        const double bottom = (static_cast<double>(FMap.MapImgHeight()) - topLeft.Y) * mag;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!line.ClipBox(0, 0, FMap.MapImgWidth() * mag, FMap.MapImgHeight() * mag, x1, y1, x2,
-                          y2))
+        if (!line.ClipBox(left, top, right, bottom, x1, y1, x2, y2))
             return;
         FCanvas.MoveTo(Round(x1), Round(y1));
         FCanvas.LineTo(Round(x2), Round(y2));

@@ -194,6 +194,29 @@ TEST_F(TGraticuleFixture, UTMGridLinesLieAtTheMultiplesOfTheSpacing) {
         EXPECT_EQ(Aux(p.X, p.Y), Stored(kPointColor));
 }
 
+TEST_F(TGraticuleFixture, UTMGridIsClippedToTheImageWhereverTheViewLies) {
+    CalibrateUTM();
+    Map.SetUTMGridDist(3000);
+    // A view larger than the image, panned freely so that the image lies at control pixels
+    // (30, 30)..(270, 210).
+    Map.SetBounds(0, 0, 300, 240);
+    Map.SetFrameStyle(frsNone);
+    Map.SetConfinePan(false);
+    Map.SetTopLeft({-30, -30});
+    Show(sgUTMGrid);
+    // Lines every 30 image pixels: eastings at image columns -10, 20, .., 230, northings at image
+    // rows -10, 20, .., 200. Those outside the image are not drawn; those inside reach its right
+    // and bottom edges.
+    int outside = 0;
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            outside +=
+                !(x >= 30 && x < 270 && y >= 30 && y < 210) && Aux(x, y) == Stored(kGratColor);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(Aux(265, 80), Stored(kGratColor));  // northing at image row 50
+    EXPECT_EQ(Aux(260, 205), Stored(kGratColor)); // easting at image column 230
+}
+
 TEST_F(TGraticuleFixture, ParabolicModelTracesEveryLineAndMarksEveryPoint) {
     CalibrateParabolic();
     Show(sgPointsAndLines);
@@ -209,6 +232,70 @@ TEST_F(TGraticuleFixture, ParabolicModelTracesEveryLineAndMarksEveryPoint) {
             const TPoint p = data.CalLines[i].CalPoints[k];
             EXPECT_EQ(Aux(p.X, p.Y), Stored(kPointColor));
         }
+}
+
+// One parallel of the parabolic model through the given map-image pixels, drawn alone.
+TEST_F(TGraticuleFixture, ParabolicCurveRoundsItsOwnValuesAndStaysOffTheEdge) {
+    const auto drawParallel = [&](std::initializer_list<TPoint> Points) {
+        Map.ClearCalibData();
+        Map.SetCalibModel(cmParabolicIp);
+        for (const TPoint p : Points)
+            ASSERT_TRUE(Map.AddCalibPoint(gtlParallel, 49.5, p.X, p.Y));
+        Show(sgLines);
+    };
+    // y = 66 - 11 x + x^2 / 2 gives 5.5 at x = 11, which rounds to 6, the even neighbour; the
+    // square is taken before it is scaled.
+    drawParallel({{10, 6}, {12, 6}, {14, 10}});
+    EXPECT_EQ(Aux(11, 6), Stored(kGratColor));
+    EXPECT_NE(Aux(11, 5), Stored(kGratColor));
+    // A curve so steep that it leaves every pixel range within the view goes on leaving it: no
+    // line runs back to the control's corner.
+    Map.SetShowGrat(sgNone);
+    Map.SetFrameStyle(frsNone);
+    Map.SetMagnification(0.05);
+    drawParallel({{100, 179}, {101, 0}, {102, 179}});
+    int leftEdge = 0;
+    for (int32_t y = 0; y < 180; ++y)
+        leftEdge += Aux(0, y) == Stored(kGratColor);
+    EXPECT_EQ(leftEdge, 0);
+}
+
+// Counts beyond the arrays of the record (an application may set any record) draw what the full
+// arrays draw and read nothing beyond them.
+TEST_F(TGraticuleFixture, CountsBeyondTheArraysDrawTheFullArrays) {
+    const auto picture = [&](const TCalibData& Data, TShowGrat Show) {
+        Map.SetCalibData(Data);
+        Map.SetShowGrat(Show);
+        Map.PaintNow();
+        std::vector<TColor> pixels;
+        for (int32_t y = 0; y < 180; ++y)
+            for (int32_t x = 0; x < 240; ++x)
+                pixels.push_back(Aux(x, y));
+        Map.SetShowGrat(sgNone);
+        return pixels;
+    };
+    CalibrateLatLong(cmEquiRect, 3);
+    TCalibData quads = Map.CalibData();
+    for (TCalQuad& quad : quads.CalQuads)
+        quad = quads.CalQuads[2];
+    quads.NumCalQuads = kMaxCalQuads;
+    const std::vector<TColor> fullQuads = picture(quads, sgPoints);
+    quads.NumCalQuads = kMaxCalQuads + 100000;
+    EXPECT_TRUE(picture(quads, sgPoints) == fullQuads);
+
+    Map.ClearCalibData();
+    CalibrateParabolic();
+    TCalibData lines = Map.CalibData();
+    TCalibLine line = lines.CalLines[1];
+    line.NumPoints = kMaxLinePoints;
+    for (TCalibLine& each : lines.CalLines)
+        each = line;
+    lines.NumCalLines = kMaxCalLines;
+    const std::vector<TColor> fullLines = picture(lines, sgPointsAndLines);
+    for (TCalibLine& each : lines.CalLines)
+        each.NumPoints = kMaxLinePoints + 1000;
+    lines.NumCalLines = kMaxCalLines + 1000;
+    EXPECT_TRUE(picture(lines, sgPointsAndLines) == fullLines);
 }
 
 TEST_F(TGraticuleFixture, PicturePerModel) {
