@@ -10,7 +10,11 @@
 namespace orv {
 
 namespace {
-constexpr double kRad = std::numbers::pi / 180.0;
+// Degrees to radians as (d / 180) * pi. The other order, d * (pi / 180), differs in the last bit
+// for some directions, which moves a point that lies on a half pixel.
+double Radians(int32_t Degrees) {
+    return Degrees / 180.0 * std::numbers::pi;
+}
 
 // The point at distance R in direction A (radians, clockwise from up) from (X, Y).
 TPoint PointAt(int32_t X, int32_t Y, double R, double A) {
@@ -48,7 +52,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
                                 int32_t Size, int32_t Direction, int32_t Length, bool Transparent) {
     TCanvas& c = Canvas;
     const int32_t x = PosX, y = PosY, S = Size, L = Length;
-    const double t = Direction * kRad;
+    const double t = Radians(Direction);
     TPen& pen = c.Pen();
     switch (Element) {
     case lmPlus:
@@ -218,7 +222,7 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     const std::string s = Caption.Text.str();
     const int32_t w = c.TextWidth(s) / 2;
     const int32_t h = c.TextHeight(s) / 2;
-    const double phi = Caption.Direction * kRad;
+    const double phi = Radians(Caption.Direction);
     const double sn = std::sin(phi), cs = std::cos(phi);
     // Horizontal share (how many half widths to the left) and vertical share (half heights up).
     int hw, vh;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 using namespace orv;
 
@@ -93,6 +94,40 @@ TEST_F(TSymbolFixture, TriangleAndArrowDirections) {
     EXPECT_EQ(B.Canvas().Pixels(50, 49), clBlack);
     EXPECT_EQ(B.Canvas().Pixels(51, 47), clBlack); // barbs towards (51, 46) and (49, 46)
     EXPECT_EQ(B.Canvas().Pixels(49, 47), clBlack);
+}
+
+// At direction 170 the barb 20 degrees back has 5 * sin 150 degrees, a half that the radians
+// (170 / 180) * pi put just above 2.5: the barb ends one pixel further out than 2.
+TEST_F(TSymbolFixture, ArrowBarbsOnAHalfPixelRoundOutwards) {
+    struct TCase {
+        TLandMarkElement Kind;
+        std::vector<TPoint> Shaft, Head;
+    };
+    const TCase cases[] = {
+        {lmArrowFrom, {{50, 50}, {52, 60}}, {{52, 60}, {53, 55}, {49, 56}}},
+        {lmArrowTo, {{52, 60}, {50, 50}}, {{50, 50}, {49, 55}, {53, 54}}},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(int(tc.Kind));
+        Clear();
+        Draw(tc.Kind, 50, 50, 5, 170, 10, false);
+        TBitmap expected;
+        expected.SetPixelFormat(pf24bit);
+        expected.SetSize(100, 100);
+        TCanvas& c = expected.Canvas();
+        c.Brush().SetColor(kPaper);
+        c.FillRect({0, 0, 100, 100});
+        c.Pen().SetColor(clBlack);
+        c.MoveTo(tc.Shaft[0].X, tc.Shaft[0].Y);
+        c.LineTo(tc.Shaft[1].X, tc.Shaft[1].Y);
+        c.Brush().SetColor(clWhite);
+        c.Polygon(tc.Head);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += B.Canvas().Pixels(x, y) != c.Pixels(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
