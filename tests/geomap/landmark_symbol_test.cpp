@@ -2,6 +2,7 @@
 #include "geomap/Landmark.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -128,6 +129,48 @@ TEST_F(TSymbolFixture, ArrowBarbsOnAHalfPixelRoundOutwards) {
                 differing += B.Canvas().Pixels(x, y) != c.Pixels(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0);
     }
+}
+
+// Sizes, shaft lengths and caption offsets anywhere in their range (a landmark file may hold
+// any) draw the part of the figure that lies on the canvas.
+TEST_F(TSymbolFixture, HugeSymbolsDrawTheirVisiblePart) {
+    const int32_t big = std::numeric_limits<int32_t>::max(), low = -big - 1;
+    for (int kind = 0; kind <= 10; ++kind)
+        for (const int32_t extent : {big, low})
+            for (const int32_t direction : {0, 90, 180, 270})
+                for (const bool transparent : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " extent " << extent
+                                                    << " direction " << direction);
+                    EXPECT_NO_THROW(Draw(static_cast<TLandMarkElement>(kind), 50, 50, extent,
+                                         direction, extent, transparent));
+                }
+    // A transparent plus as large as the range: its arms cross the whole canvas.
+    Clear();
+    Draw(lmPlus, 50, 50, big, 0, 0, true);
+    EXPECT_EQ(PixelsOf(clBlack).size(), 199u);
+    EXPECT_EQ(B.Canvas().Pixels(0, 50), clBlack);
+    EXPECT_EQ(B.Canvas().Pixels(50, 99), clBlack);
+    // An arrow pointing down with the longest shaft: from its position to the bottom edge.
+    Clear();
+    Draw(lmArrowFrom, 50, 50, 4, 180, big, true);
+    std::set<std::pair<int, int>> shaft;
+    for (int y = 50; y < 100; ++y)
+        shaft.insert({50, y});
+    EXPECT_EQ(PixelsOf(clBlack), shaft);
+
+    TLMTextProperties c;
+    c.Text = "ABC";
+    c.Size = 10;
+    c.FontName = "DejaVu Sans";
+    c.FGColor = clBlack;
+    c.Transparent = true;
+    c.dx = big;
+    c.dy = big;
+    c.HAlignment = taRightJustify;
+    c.VAlignment = vaBottom;
+    Clear();
+    DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
+    EXPECT_TRUE(PixelsOf(clBlack).empty());
 }
 
 TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
