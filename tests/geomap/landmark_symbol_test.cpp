@@ -32,6 +32,31 @@ struct TSymbolFixture : testing::Test {
                     s.insert({x, y});
         return s;
     }
+    // The caption ABC in black, 10 points, without a box.
+    static TLMTextProperties BlackCaption() {
+        TLMTextProperties c;
+        c.Text = "ABC";
+        c.Size = 10;
+        c.FontName = "DejaVu Sans";
+        c.FGColor = clBlack;
+        c.Transparent = true;
+        return c;
+    }
+    // A bitmap of the fixture's size and paper, to draw the expected pixels on.
+    static void MakePaper(TBitmap& Bitmap) {
+        Bitmap.SetPixelFormat(pf24bit);
+        Bitmap.SetSize(100, 100);
+        Bitmap.Canvas().Brush().SetColor(kPaper);
+        Bitmap.Canvas().FillRect({0, 0, 100, 100});
+    }
+    // How many pixels of B differ from Expected.
+    size_t DifferingFrom(const TBitmap& Expected) const {
+        size_t differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += B.Canvas().Pixels(x, y) != Expected.Canvas().Pixels(x, y) ? 1 : 0;
+        return differing;
+    }
     void Draw(TLandMarkElement E, int X, int Y, int Size, int Direction, int Length,
               bool Transparent) {
         DrawLandMarkSymbolOnCanvas(B.Canvas(), X, Y, E, clBlack, clWhite, Size, Direction, Length,
@@ -113,21 +138,14 @@ TEST_F(TSymbolFixture, ArrowBarbsOnAHalfPixelRoundOutwards) {
         Clear();
         Draw(tc.Kind, 50, 50, 5, 170, 10, false);
         TBitmap expected;
-        expected.SetPixelFormat(pf24bit);
-        expected.SetSize(100, 100);
+        MakePaper(expected);
         TCanvas& c = expected.Canvas();
-        c.Brush().SetColor(kPaper);
-        c.FillRect({0, 0, 100, 100});
         c.Pen().SetColor(clBlack);
         c.MoveTo(tc.Shaft[0].X, tc.Shaft[0].Y);
         c.LineTo(tc.Shaft[1].X, tc.Shaft[1].Y);
         c.Brush().SetColor(clWhite);
         c.Polygon(tc.Head);
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                differing += B.Canvas().Pixels(x, y) != c.Pixels(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingFrom(expected), 0u);
     }
 }
 
@@ -158,12 +176,7 @@ TEST_F(TSymbolFixture, HugeSymbolsDrawTheirVisiblePart) {
         shaft.insert({50, y});
     EXPECT_EQ(PixelsOf(clBlack), shaft);
 
-    TLMTextProperties c;
-    c.Text = "ABC";
-    c.Size = 10;
-    c.FontName = "DejaVu Sans";
-    c.FGColor = clBlack;
-    c.Transparent = true;
+    TLMTextProperties c = BlackCaption();
     c.dx = big;
     c.dy = big;
     c.HAlignment = taRightJustify;
@@ -195,12 +208,7 @@ TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
 }
 
 TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
-    TLMTextProperties c;
-    c.Text = "ABC";
-    c.Size = 10;
-    c.FontName = "DejaVu Sans";
-    c.FGColor = clBlack;
-    c.Transparent = true;
+    TLMTextProperties c = BlackCaption();
     c.dy = 8;
     c.HAlignment = taCenter;
     // The same text written with TextOut at the expected origin gives the same pixels.
@@ -213,11 +221,7 @@ TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
         expected.Canvas().Font().Assign(B.Canvas().Font());
         expected.Canvas().Brush().SetStyle(bsClear);
         expected.Canvas().TextOut(X, Y, "ABC");
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                differing += expected.Canvas().Pixels(x, y) != B.Canvas().Pixels(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingFrom(expected), 0u);
         EXPECT_FALSE(PixelsOf(clBlack).empty());
     };
     DrawLandMarkCaption(B.Canvas(), {50, 30}, c);
@@ -261,11 +265,8 @@ TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
             B.Canvas().Pen().SetMode(mode);
             Draw(kind, 30, 40, 6, 0, 0, false);
             TBitmap expected;
-            expected.SetPixelFormat(pf24bit);
-            expected.SetSize(100, 100);
+            MakePaper(expected);
             TCanvas& c = expected.Canvas();
-            c.Brush().SetColor(kPaper);
-            c.FillRect({0, 0, 100, 100});
             c.Pen().SetMode(mode);
             const int x = 30, y = 40, S = 6;
             auto line = [&c](int x0, int y0, int x1, int y1) {
@@ -290,11 +291,7 @@ TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
                 line(x - S, y - S, x + S + 1, y + S + 1);
                 line(x - S, y + S, x + S + 1, y - S - 1);
             }
-            size_t differing = 0;
-            for (int py = 0; py < 100; ++py)
-                for (int px = 0; px < 100; ++px)
-                    differing += B.Canvas().Pixels(px, py) != c.Pixels(px, py);
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(DifferingFrom(expected), 0u);
             EXPECT_EQ(B.Canvas().PenPos(), c.PenPos());
             B.Canvas().Pen().SetMode(pmCopy);
         }
