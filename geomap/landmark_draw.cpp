@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <numbers>
-#include <vector>
 
 namespace orv {
 
@@ -20,72 +18,39 @@ double Radians(int32_t Degrees) {
     return Degrees / 180.0 * std::numbers::pi;
 }
 
-// Symbol and caption coordinates are worked out in 64 bits and handed to the canvas saturated to
-// its 32-bit range, so that a symbol of absurd size, shaft length or offset (read from a file, say)
-// draws the part of its figure that lies on the canvas instead of overflowing.
+// Sizes and lengths beyond 2^29 pixels and positions beyond 2^28 lie far off any canvas. Clamping
+// them keeps every coordinate below within int32 whatever a landmark file holds, and a symbol
+// placed on the canvas still reaches across it as before.
+constexpr int32_t kFarPosition = 1 << 28, kFarExtent = 1 << 29;
+
 int32_t Saturated(int64_t V) {
     return static_cast<int32_t>(std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-struct TPoint64 {
-    int64_t X, Y;
-};
-
-// The canvas's pen moves and figures taking 64-bit coordinates.
-class TSymbolCanvas {
-public:
-    explicit TSymbolCanvas(TCanvas& C) : FC(C) {}
-    void MoveTo(int64_t X, int64_t Y) { FC.MoveTo(Saturated(X), Saturated(Y)); }
-    void LineTo(int64_t X, int64_t Y) { FC.LineTo(Saturated(X), Saturated(Y)); }
-    void MoveTo(TPoint64 P) { MoveTo(P.X, P.Y); }
-    void LineTo(TPoint64 P) { LineTo(P.X, P.Y); }
-    void Rectangle(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
-        FC.Rectangle(Saturated(X1), Saturated(Y1), Saturated(X2), Saturated(Y2));
-    }
-    void Ellipse(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
-        FC.Ellipse(Saturated(X1), Saturated(Y1), Saturated(X2), Saturated(Y2));
-    }
-    void Polygon(std::initializer_list<TPoint64> Points) {
-        std::vector<TPoint> points;
-        points.reserve(Points.size());
-        for (const TPoint64& p : Points)
-            points.push_back(Narrow(p));
-        FC.Polygon(points);
-    }
-    // The halo of the two crosses: the two strokes Lines(i, j, out) writes to out (from, to,
-    // from, to), for i = -1, 0, 1 and, inside, j = -1, 0, 1, each drawn as MoveTo and LineTo
-    // would. One canvas call for all eighteen, since these are most of the work of a map full of
-    // landmarks.
-    template <class F> void Halo(F&& Lines) {
-        std::array<TPoint, 36> ends;
-        std::array<TPoint64, 4> strokes;
-        for (int32_t i = -1, k = 0; i <= 1; ++i)
-            for (int32_t j = -1; j <= 1; ++j) {
-                Lines(i, j, strokes.data());
-                for (const TPoint64& p : strokes)
-                    ends[static_cast<size_t>(k++)] = Narrow(p);
-            }
-        FC.Segments(ends);
-    }
-
-private:
-    static TPoint Narrow(TPoint64 P) { return {Saturated(P.X), Saturated(P.Y)}; }
-    TCanvas& FC;
-};
-
 // The point at distance R in direction A (radians, clockwise from up) from (X, Y).
-TPoint64 PointAt(int64_t X, int64_t Y, double R, double A) {
-    return {RoundInt64(R * std::sin(A) + static_cast<double>(X)),
-            RoundInt64(-R * std::cos(A) + static_cast<double>(Y))};
+TPoint PointAt(int32_t X, int32_t Y, double R, double A) {
+    return {Round(R * std::sin(A) + X), Round(-R * std::cos(A) + Y)};
 }
 
-void SquareOutline(TSymbolCanvas& C, int64_t x, int64_t y, int64_t S) {
+void SquareOutline(TCanvas& C, int32_t x, int32_t y, int32_t S) {
     C.MoveTo(x - S, y - S);
     C.LineTo(x - S, y + S);
     C.LineTo(x + S, y + S);
     C.LineTo(x + S, y - S);
     C.LineTo(x - S, y - S);
+}
+
+// The halo of the two crosses: the two strokes Lines(i, j, out) writes to out (from, to, from,
+// to), for i = -1, 0, 1 and, inside, j = -1, 0, 1, each drawn as MoveTo and LineTo would. One
+// canvas call for all eighteen, since these are most of the work of a map full of landmarks.
+template <class F> void DrawHalo(TCanvas& C, F&& Lines) {
+    std::array<TPoint, 36> ends;
+    TPoint* out = ends.data();
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j, out += 4)
+            Lines(i, j, out);
+    C.Segments(ends);
 }
 
 void SolidBrush(TCanvas& C, TColor Color) {
@@ -97,15 +62,18 @@ void SolidBrush(TCanvas& C, TColor Color) {
 void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
                                 TLandMarkElement Element, TColor ColorFG, TColor ColorBG,
                                 int32_t Size, int32_t Direction, int32_t Length, bool Transparent) {
-    TSymbolCanvas c(Canvas);
-    const int64_t x = PosX, y = PosY, S = Size, L = Length;
+    TCanvas& c = Canvas;
+    const int32_t x = std::clamp(PosX, -kFarPosition, kFarPosition);
+    const int32_t y = std::clamp(PosY, -kFarPosition, kFarPosition);
+    const int32_t S = std::clamp(Size, -kFarExtent, kFarExtent);
+    const int32_t L = std::clamp(Length, -kFarExtent, kFarExtent);
     const double t = Radians(Direction);
-    TPen& pen = Canvas.Pen();
+    TPen& pen = c.Pen();
     switch (Element) {
     case lmPlus:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            c.Halo([&](int32_t i, int32_t j, TPoint64* out) {
+            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
                 out[0] = {x + i, y + j - S};
                 out[1] = {x + i, y + j + S + 1};
                 out[2] = {x + i - S, y + j};
@@ -121,7 +89,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmCross:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            c.Halo([&](int32_t i, int32_t j, TPoint64* out) {
+            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
                 out[0] = {x + S + i, y + j - S};
                 out[1] = {x - S + i - 1, y + j + S + 1};
                 out[2] = {x + i - S, y - S + j};
@@ -142,7 +110,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
             pen.SetColor(ColorBG);
             SquareOutline(c, x, y, S);
             pen.SetColor(ColorFG);
-            SolidBrush(Canvas, ColorBG);
+            SolidBrush(c, ColorBG);
             c.Rectangle(x - S + 1, y - S + 1, x + S, y + S);
         }
         break;
@@ -157,7 +125,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
             pen.SetColor(ColorBG);
             SquareOutline(c, x, y, S);
             pen.SetColor(ColorFG);
-            SolidBrush(Canvas, ColorBG);
+            SolidBrush(c, ColorBG);
             c.Rectangle(x - S + 1, y - S + 1, x + S, y + S);
             c.MoveTo(x - S + 1, y + S - 1);
             c.LineTo(x + S, y - S);
@@ -166,16 +134,16 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
         }
         break;
     case lmTriangle: {
-        const TPoint64 p1 = PointAt(x, y, double(S), t);
-        const TPoint64 p2 = PointAt(x, y, double(S), t + 2.0943951023931953);
-        const TPoint64 p3 = PointAt(x, y, double(S), t - 2.0943951023931953);
+        const TPoint p1 = PointAt(x, y, S, t);
+        const TPoint p2 = PointAt(x, y, S, t + 2.0943951023931953);
+        const TPoint p3 = PointAt(x, y, S, t - 2.0943951023931953);
         pen.SetColor(ColorFG);
-        SolidBrush(Canvas, ColorBG);
+        SolidBrush(c, ColorBG);
         if (Transparent) {
-            c.MoveTo(p1);
-            c.LineTo(p2);
-            c.LineTo(p3);
-            c.LineTo(p1);
+            c.MoveTo(p1.X, p1.Y);
+            c.LineTo(p2.X, p2.Y);
+            c.LineTo(p3.X, p3.Y);
+            c.LineTo(p1.X, p1.Y);
         } else {
             c.Polygon({p1, p2, p3});
         }
@@ -183,14 +151,14 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     }
     case lmCircle:
         pen.SetColor(ColorFG);
-        SolidBrush(Canvas, ColorBG);
+        SolidBrush(c, ColorBG);
         if (Transparent)
-            Canvas.Brush().SetStyle(bsClear);
+            c.Brush().SetStyle(bsClear);
         c.Ellipse(x - S, y - S, x + S, y + S);
         break;
     case lmSpade:
         pen.SetColor(ColorFG);
-        SolidBrush(Canvas, ColorBG);
+        SolidBrush(c, ColorBG);
         if (Transparent) {
             c.MoveTo(x, y - S);
             c.LineTo(x + S, y);
@@ -204,31 +172,30 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmArrowFrom:
     case lmArrowTo: {
         pen.SetColor(ColorFG);
-        SolidBrush(Canvas, ColorBG);
+        SolidBrush(c, ColorBG);
         constexpr double barb = 0.3490658503988659; // 20 degrees
-        const double s = double(S);
-        const TPoint64 b1{RoundInt64(s * std::sin(t + barb)), RoundInt64(s * std::cos(t + barb))};
-        const TPoint64 b2{RoundInt64(s * std::sin(t - barb)), RoundInt64(s * std::cos(t - barb))};
-        const TPoint64 far = PointAt(x, y, double(L), t);
+        const TPoint b1{Round(S * std::sin(t + barb)), Round(S * std::cos(t + barb))};
+        const TPoint b2{Round(S * std::sin(t - barb)), Round(S * std::cos(t - barb))};
+        const TPoint far = PointAt(x, y, L, t);
         if (Element == lmArrowFrom) {
             c.MoveTo(x, y);
-            c.LineTo(far);
-            const TPoint64 e1{far.X - b1.X, far.Y + b1.Y}, e2{far.X - b2.X, far.Y + b2.Y};
+            c.LineTo(far.X, far.Y);
+            const TPoint e1{far.X - b1.X, far.Y + b1.Y}, e2{far.X - b2.X, far.Y + b2.Y};
             if (Transparent) {
-                c.LineTo(e1);
-                c.MoveTo(far);
-                c.LineTo(e2);
+                c.LineTo(e1.X, e1.Y);
+                c.MoveTo(far.X, far.Y);
+                c.LineTo(e2.X, e2.Y);
             } else {
                 c.Polygon({far, e1, e2});
             }
         } else {
-            c.MoveTo(far);
+            c.MoveTo(far.X, far.Y);
             c.LineTo(x, y);
-            const TPoint64 e1{x + b1.X, y - b1.Y}, e2{x + b2.X, y - b2.Y};
+            const TPoint e1{x + b1.X, y - b1.Y}, e2{x + b2.X, y - b2.Y};
             if (Transparent) {
-                c.LineTo(e1);
+                c.LineTo(e1.X, e1.Y);
                 c.MoveTo(x, y);
-                c.LineTo(e2);
+                c.LineTo(e2.X, e2.Y);
             } else {
                 c.Polygon({{x, y}, e1, e2});
             }
