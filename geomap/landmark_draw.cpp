@@ -225,8 +225,10 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     if (Caption.Direction != 0) {
         // A rotated font is made from the font's logical description.
         TLogFont lf = c.Font().LogFont();
-        lf.lfEscapement = Caption.Direction * 10;
-        lf.lfOrientation = Caption.Direction * 10;
+        // Tenths of a degree, a whole turn taken off in 64 bits so that any direction fits.
+        const auto tenths = static_cast<int32_t>(int64_t{Caption.Direction} * 10 % 3600);
+        lf.lfEscapement = tenths;
+        lf.lfOrientation = tenths;
         lf.lfCharSet = 1;
         lf.lfOutPrecision = 0;
         lf.lfClipPrecision = 0;

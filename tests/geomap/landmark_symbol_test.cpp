@@ -184,6 +184,11 @@ TEST_F(TSymbolFixture, HugeSymbolsDrawTheirVisiblePart) {
     Clear();
     DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
     EXPECT_TRUE(PixelsOf(clBlack).empty());
+    // 2147483647 degrees are 127 degrees past whole turns.
+    c.dx = c.dy = 0;
+    c.Direction = big;
+    DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
+    EXPECT_EQ(B.Canvas().Font().Orientation(), 1270);
 }
 
 TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
