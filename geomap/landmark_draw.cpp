@@ -3,14 +3,30 @@
 
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace orv {
 
 namespace {
-constexpr double kRad = std::numbers::pi / 180.0;
+// Degrees to radians as (d / 180) * pi. The other order, d * (pi / 180), differs in the last bit
+// for some directions, which moves a point that lies on a half pixel.
+double Radians(int32_t Degrees) {
+    return Degrees / 180.0 * std::numbers::pi;
+}
+
+// Sizes and lengths beyond 2^29 pixels and positions beyond 2^28 lie far off any canvas. Clamping
+// them keeps every coordinate below within int32 whatever a landmark file holds, and a symbol
+// placed on the canvas still reaches across it as before.
+constexpr int32_t kFarPosition = 1 << 28, kFarExtent = 1 << 29;
+
+int32_t Saturated(int64_t V) {
+    return static_cast<int32_t>(std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 // The point at distance R in direction A (radians, clockwise from up) from (X, Y).
 TPoint PointAt(int32_t X, int32_t Y, double R, double A) {
@@ -47,8 +63,11 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
                                 TLandMarkElement Element, TColor ColorFG, TColor ColorBG,
                                 int32_t Size, int32_t Direction, int32_t Length, bool Transparent) {
     TCanvas& c = Canvas;
-    const int32_t x = PosX, y = PosY, S = Size, L = Length;
-    const double t = Direction * kRad;
+    const int32_t x = std::clamp(PosX, -kFarPosition, kFarPosition);
+    const int32_t y = std::clamp(PosY, -kFarPosition, kFarPosition);
+    const int32_t S = std::clamp(Size, -kFarExtent, kFarExtent);
+    const int32_t L = std::clamp(Length, -kFarExtent, kFarExtent);
+    const double t = Radians(Direction);
     TPen& pen = c.Pen();
     switch (Element) {
     case lmPlus:
@@ -206,8 +225,10 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     if (Caption.Direction != 0) {
         // A rotated font is made from the font's logical description.
         TLogFont lf = c.Font().LogFont();
-        lf.lfEscapement = Caption.Direction * 10;
-        lf.lfOrientation = Caption.Direction * 10;
+        // Tenths of a degree, a whole turn taken off in 64 bits so that any direction fits.
+        const auto tenths = static_cast<int32_t>(int64_t{Caption.Direction} * 10 % 3600);
+        lf.lfEscapement = tenths;
+        lf.lfOrientation = tenths;
         lf.lfCharSet = 1;
         lf.lfOutPrecision = 0;
         lf.lfClipPrecision = 0;
@@ -218,7 +239,7 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     const std::string s = Caption.Text.str();
     const int32_t w = c.TextWidth(s) / 2;
     const int32_t h = c.TextHeight(s) / 2;
-    const double phi = Caption.Direction * kRad;
+    const double phi = Radians(Caption.Direction);
     const double sn = std::sin(phi), cs = std::cos(phi);
     // Horizontal share (how many half widths to the left) and vertical share (half heights up).
     int hw, vh;
@@ -251,7 +272,8 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     const double wx = static_cast<double>(hw) * w, hy = static_cast<double>(vh) * h;
     const int32_t ox = Round(-wx * cs - hy * sn);
     const int32_t oy = Round(wx * sn - hy * cs);
-    c.TextOut(P.X + Caption.dx + ox, P.Y + Caption.dy + oy, s);
+    c.TextOut(Saturated(int64_t{P.X} + Caption.dx + ox), Saturated(int64_t{P.Y} + Caption.dy + oy),
+              s);
 }
 
 } // namespace orv

@@ -2,7 +2,9 @@
 #include "geomap/Landmark.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
+#include <vector>
 
 using namespace orv;
 
@@ -29,6 +31,31 @@ struct TSymbolFixture : testing::Test {
                 if (B.Canvas().Pixels(x, y) == C)
                     s.insert({x, y});
         return s;
+    }
+    // The caption ABC in black, 10 points, without a box.
+    static TLMTextProperties BlackCaption() {
+        TLMTextProperties c;
+        c.Text = "ABC";
+        c.Size = 10;
+        c.FontName = "DejaVu Sans";
+        c.FGColor = clBlack;
+        c.Transparent = true;
+        return c;
+    }
+    // A bitmap of the fixture's size and paper, to draw the expected pixels on.
+    static void MakePaper(TBitmap& Bitmap) {
+        Bitmap.SetPixelFormat(pf24bit);
+        Bitmap.SetSize(100, 100);
+        Bitmap.Canvas().Brush().SetColor(kPaper);
+        Bitmap.Canvas().FillRect({0, 0, 100, 100});
+    }
+    // How many pixels of B differ from Expected.
+    size_t DifferingFrom(const TBitmap& Expected) const {
+        size_t differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += B.Canvas().Pixels(x, y) != Expected.Canvas().Pixels(x, y) ? 1 : 0;
+        return differing;
     }
     void Draw(TLandMarkElement E, int X, int Y, int Size, int Direction, int Length,
               bool Transparent) {
@@ -95,6 +122,75 @@ TEST_F(TSymbolFixture, TriangleAndArrowDirections) {
     EXPECT_EQ(B.Canvas().Pixels(49, 47), clBlack);
 }
 
+// At direction 170 the barb 20 degrees back has 5 * sin 150 degrees, a half that the radians
+// (170 / 180) * pi put just above 2.5: the barb ends one pixel further out than 2.
+TEST_F(TSymbolFixture, ArrowBarbsOnAHalfPixelRoundOutwards) {
+    struct TCase {
+        TLandMarkElement Kind;
+        std::vector<TPoint> Shaft, Head;
+    };
+    const TCase cases[] = {
+        {lmArrowFrom, {{50, 50}, {52, 60}}, {{52, 60}, {53, 55}, {49, 56}}},
+        {lmArrowTo, {{52, 60}, {50, 50}}, {{50, 50}, {49, 55}, {53, 54}}},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(int(tc.Kind));
+        Clear();
+        Draw(tc.Kind, 50, 50, 5, 170, 10, false);
+        TBitmap expected;
+        MakePaper(expected);
+        TCanvas& c = expected.Canvas();
+        c.Pen().SetColor(clBlack);
+        c.MoveTo(tc.Shaft[0].X, tc.Shaft[0].Y);
+        c.LineTo(tc.Shaft[1].X, tc.Shaft[1].Y);
+        c.Brush().SetColor(clWhite);
+        c.Polygon(tc.Head);
+        EXPECT_EQ(DifferingFrom(expected), 0u);
+    }
+}
+
+// Sizes, shaft lengths and caption offsets anywhere in their range (a landmark file may hold
+// any) draw the part of the figure that lies on the canvas.
+TEST_F(TSymbolFixture, HugeSymbolsDrawTheirVisiblePart) {
+    const int32_t big = std::numeric_limits<int32_t>::max(), low = -big - 1;
+    for (int kind = 0; kind <= 10; ++kind)
+        for (const int32_t extent : {big, low})
+            for (const int32_t direction : {0, 90, 180, 270})
+                for (const bool transparent : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " extent " << extent
+                                                    << " direction " << direction);
+                    EXPECT_NO_THROW(Draw(static_cast<TLandMarkElement>(kind), 50, 50, extent,
+                                         direction, extent, transparent));
+                }
+    // A transparent plus as large as the range: its arms cross the whole canvas.
+    Clear();
+    Draw(lmPlus, 50, 50, big, 0, 0, true);
+    EXPECT_EQ(PixelsOf(clBlack).size(), 199u);
+    EXPECT_EQ(B.Canvas().Pixels(0, 50), clBlack);
+    EXPECT_EQ(B.Canvas().Pixels(50, 99), clBlack);
+    // An arrow pointing down with the longest shaft: from its position to the bottom edge.
+    Clear();
+    Draw(lmArrowFrom, 50, 50, 4, 180, big, true);
+    std::set<std::pair<int, int>> shaft;
+    for (int y = 50; y < 100; ++y)
+        shaft.insert({50, y});
+    EXPECT_EQ(PixelsOf(clBlack), shaft);
+
+    TLMTextProperties c = BlackCaption();
+    c.dx = big;
+    c.dy = big;
+    c.HAlignment = taRightJustify;
+    c.VAlignment = vaBottom;
+    Clear();
+    DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
+    EXPECT_TRUE(PixelsOf(clBlack).empty());
+    // 2147483647 degrees are 127 degrees past whole turns.
+    c.dx = c.dy = 0;
+    c.Direction = big;
+    DrawLandMarkCaption(B.Canvas(), {50, 50}, c);
+    EXPECT_EQ(B.Canvas().Font().Orientation(), 1270);
+}
+
 TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
     Draw(lmCircle, 50, 50, 6, 0, 0, true);
     EXPECT_EQ(B.Canvas().Brush().Style(), bsClear); // left clear afterwards
@@ -117,12 +213,7 @@ TEST_F(TSymbolFixture, CircleSpadeCrossAndTheRest) {
 }
 
 TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
-    TLMTextProperties c;
-    c.Text = "ABC";
-    c.Size = 10;
-    c.FontName = "DejaVu Sans";
-    c.FGColor = clBlack;
-    c.Transparent = true;
+    TLMTextProperties c = BlackCaption();
     c.dy = 8;
     c.HAlignment = taCenter;
     // The same text written with TextOut at the expected origin gives the same pixels.
@@ -135,11 +226,7 @@ TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
         expected.Canvas().Font().Assign(B.Canvas().Font());
         expected.Canvas().Brush().SetStyle(bsClear);
         expected.Canvas().TextOut(X, Y, "ABC");
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                differing += expected.Canvas().Pixels(x, y) != B.Canvas().Pixels(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingFrom(expected), 0u);
         EXPECT_FALSE(PixelsOf(clBlack).empty());
     };
     DrawLandMarkCaption(B.Canvas(), {50, 30}, c);
@@ -183,11 +270,8 @@ TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
             B.Canvas().Pen().SetMode(mode);
             Draw(kind, 30, 40, 6, 0, 0, false);
             TBitmap expected;
-            expected.SetPixelFormat(pf24bit);
-            expected.SetSize(100, 100);
+            MakePaper(expected);
             TCanvas& c = expected.Canvas();
-            c.Brush().SetColor(kPaper);
-            c.FillRect({0, 0, 100, 100});
             c.Pen().SetMode(mode);
             const int x = 30, y = 40, S = 6;
             auto line = [&c](int x0, int y0, int x1, int y1) {
@@ -212,11 +296,7 @@ TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
                 line(x - S, y - S, x + S + 1, y + S + 1);
                 line(x - S, y + S, x + S + 1, y - S - 1);
             }
-            size_t differing = 0;
-            for (int py = 0; py < 100; ++py)
-                for (int px = 0; px < 100; ++px)
-                    differing += B.Canvas().Pixels(px, py) != c.Pixels(px, py);
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(DifferingFrom(expected), 0u);
             EXPECT_EQ(B.Canvas().PenPos(), c.PenPos());
             B.Canvas().Pen().SetMode(pmCopy);
         }
