@@ -141,6 +141,9 @@ bool TGeoMap::RemovalAllowed(const TLandMark& LandMark) {
 }
 
 void TGeoMap::RemoveSingle(int32_t k) {
+    // An OnLandMarkAction handler that removed landmarks itself may have left k behind.
+    if (k < 1 || k > FNumLandMarks)
+        return;
     if (k < FNumLandMarks)
         FLandMarks[static_cast<size_t>(k - 1)] = FLandMarks[static_cast<size_t>(FNumLandMarks - 1)];
     --FNumLandMarks;

@@ -65,13 +65,22 @@ double TGeoMap::LandMarkSampleProbability() const {
 void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
     Canvas.Pen().SetColor(0x00FF00);
     const double p = LandMarkSampleProbability();
+    TLandMark held;
     for (int32_t n = 0; n < FNumLandMarks; ++n) {
         PrefetchLandMark(n + kPrefetchAhead);
-        const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
-        if (!FLMClassVisible[lm.ClassFlag] || !BRandom(p))
+        const TLandMark* record = &FLandMarks[static_cast<size_t>(n)];
+        if (!FLMClassVisible[record->ClassFlag] || !BRandom(p))
             continue;
         TPoint P{0, 0};
-        if (!LandMarkControlPixel(lm, P) || OfferLandMark(Canvas, P, lm) || !InsideView(P))
+        if (!LandMarkControlPixel(*record, P))
+            continue;
+        if (OnDrawLandmark) {
+            // The handler may add or remove landmarks, which moves the records: draw a copy.
+            held = *record;
+            record = &held;
+        }
+        const TLandMark& lm = *record;
+        if (OfferLandMark(Canvas, P, lm) || !InsideView(P))
             continue;
         const TSymbolProperties& s = lm.SymbolProps;
         DrawLandMarkSymbolOnCanvas(Canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size,
@@ -84,7 +93,8 @@ void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
 void TGeoMap::DrawHighLightLandMark(TCanvas& Canvas) {
     if (FHighLM < 1 || FHighLM > FNumLandMarks)
         return;
-    const TLandMark& lm = FLandMarks[static_cast<size_t>(FHighLM - 1)];
+    // A copy, since OnDrawLandmark may change the collection.
+    const TLandMark lm = FLandMarks[static_cast<size_t>(FHighLM - 1)];
     TPoint P{0, 0};
     if (!FLMClassVisible[lm.ClassFlag] || !LandMarkControlPixel(lm, P) ||
         OfferLandMark(Canvas, P, lm) || !InsideView(P))

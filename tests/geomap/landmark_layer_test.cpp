@@ -66,6 +66,27 @@ TEST_F(TLayerFixture, OnlyLandMarksInsideTheViewAreDrawnButAllAreOffered) {
     EXPECT_EQ(Aux(3, 5), Background(3, 5)); // the square at column 0 would reach here
 }
 
+// A handler that adds landmarks moves the collection's records; the map must go on drawing the
+// landmark it offered (the sanitizer build catches a stale record).
+TEST_F(TLayerFixture, AHandlerThatGrowsTheCollectionDoesNotPullTheRecordAway) {
+    AddAt(20, 30, kBlue);
+    AddAt(40, 30, kBlue);
+    Map.SetHighLM(1);
+    bool grown = false;
+    Map.OnDrawLandmark = [&](TObject*, bool&, TCanvas&, TPoint, TLandMark) {
+        if (grown)
+            return;
+        grown = true;
+        Map.SetSuppressPaint(true); // no repaint from inside the paint
+        for (int i = 0; i < 3000; ++i)
+            Map.AddLandMark(10.0, 100.0, 0); // far outside the view
+    };
+    Map.PaintNow();
+    EXPECT_EQ(Map.NumLandMarks(), 3002);
+    EXPECT_EQ(Aux(20, 30), Stored(0x00FFFF)); // the highlight's fill
+    EXPECT_EQ(Aux(40, 30), Stored(kBlue));
+}
+
 TEST_F(TLayerFixture, HandledLandMarksAreLeftToTheHandlerHighlightIncluded) {
     AddAt(20, 30);
     AddAt(40, 30);

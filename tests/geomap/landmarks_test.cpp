@@ -153,6 +153,24 @@ TEST_F(TCollectionFixture, VetoedRemovalCandidateStays) {
     EXPECT_EQ(Map.NumLandMarks(), 2);
 }
 
+// A handler that empties the collection while it is asked about a single removal: the count must
+// not go below zero, so the next landmark is stored in place.
+TEST_F(TCollectionFixture, AHandlerThatEmptiesTheCollectionLeavesItUsable) {
+    Add(1, 0);
+    bool inside = false;
+    Map.OnLandMarkAction = [&](TObject*, bool&, TLandMarkAction, TLandMark) {
+        if (inside)
+            return;
+        inside = true;
+        Map.RemoveAllLandMarks();
+    };
+    Map.RemoveLandMark(1);
+    EXPECT_EQ(Map.NumLandMarks(), 0);
+    Map.OnLandMarkAction = nullptr;
+    Add(2, 0);
+    EXPECT_EQ(Tags(), (std::vector<int32_t>{1}));
+}
+
 TEST_F(TCollectionFixture, FindLandMarkFiltersByClassAndPrefersTheLowerNumberOnTies) {
     Add(1, 0, 3);
     Add(-1, 0, 3); // same distance from (0, 0) as landmark 1
