@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 
 namespace orv {
 
@@ -41,16 +42,40 @@ void SquareOutline(TCanvas& C, int32_t x, int32_t y, int32_t S) {
     C.LineTo(x - S, y - S);
 }
 
+// True when drawing a pixel twice gives what drawing it once does: a thin solid pen whose mode
+// does not look at the pixel under it.
+bool OverdrawIsHarmless(const TPen& Pen) {
+    const TPenMode mode = Pen.Mode();
+    return Pen.Width() <= 1 && Pen.Style() == psSolid &&
+           (mode == pmCopy || mode == pmNotCopy || mode == pmBlack || mode == pmWhite);
+}
+
 // The halo of the two crosses: the two strokes Lines(i, j, out) writes to out (from, to, from,
 // to), for i = -1, 0, 1 and, inside, j = -1, 0, 1, each drawn as MoveTo and LineTo would. One
-// canvas call for all eighteen, since these are most of the work of a map full of landmarks.
-template <class F> void DrawHalo(TCanvas& C, F&& Lines) {
+// canvas call, since these are most of the work of a map full of landmarks. Where overdraw is
+// harmless and S >= 0, the strokes that lie on one line overlap one another, and Merged(out)
+// writes each such line once as a single stroke (returning how many points it wrote): the same
+// pixels for about half the work.
+template <class F, class G> void DrawHalo(TCanvas& C, int32_t S, F&& Lines, G&& Merged) {
     std::array<TPoint, 36> ends;
-    TPoint* out = ends.data();
-    for (int32_t i = -1; i <= 1; ++i)
-        for (int32_t j = -1; j <= 1; ++j, out += 4)
-            Lines(i, j, out);
-    C.Segments(ends);
+    size_t count = ends.size();
+    if (S >= 0 && OverdrawIsHarmless(C.Pen())) {
+        count = Merged(ends.data());
+    } else {
+        TPoint* out = ends.data();
+        for (int32_t i = -1; i <= 1; ++i)
+            for (int32_t j = -1; j <= 1; ++j, out += 4)
+                Lines(i, j, out);
+    }
+    C.Segments(std::span<const TPoint>(ends.data(), count));
+}
+
+// The offsets i of the halo strokes on one line: those with i + j = K (or i - j = K), j = -1..1.
+int32_t FirstOffset(int32_t K) {
+    return std::max(-1, K - 1);
+}
+int32_t LastOffset(int32_t K) {
+    return std::min(1, K + 1);
 }
 
 void SolidBrush(TCanvas& C, TColor Color) {
@@ -73,12 +98,24 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmPlus:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
-                out[0] = {x + i, y + j - S};
-                out[1] = {x + i, y + j + S + 1};
-                out[2] = {x + i - S, y + j};
-                out[3] = {x + i + S + 1, y + j};
-            });
+            DrawHalo(
+                c, S,
+                [&](int32_t i, int32_t j, TPoint* out) {
+                    out[0] = {x + i, y + j - S};
+                    out[1] = {x + i, y + j + S + 1};
+                    out[2] = {x + i - S, y + j};
+                    out[3] = {x + i + S + 1, y + j};
+                },
+                [&](TPoint* out) {
+                    // Three columns and three rows, each the union of its three strokes.
+                    for (int32_t k = -1; k <= 1; ++k, out += 4) {
+                        out[0] = {x + k, y - S - 1};
+                        out[1] = {x + k, y + S + 2};
+                        out[2] = {x - S - 1, y + k};
+                        out[3] = {x + S + 2, y + k};
+                    }
+                    return size_t{12};
+                });
         }
         pen.SetColor(ColorFG);
         c.MoveTo(x, y - S);
@@ -89,12 +126,27 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t PosX, int32_t PosY,
     case lmCross:
         if (!Transparent) {
             pen.SetColor(ColorBG);
-            DrawHalo(c, [&](int32_t i, int32_t j, TPoint* out) {
-                out[0] = {x + S + i, y + j - S};
-                out[1] = {x - S + i - 1, y + j + S + 1};
-                out[2] = {x + i - S, y - S + j};
-                out[3] = {x + i + S + 1, y + S + j + 1};
-            });
+            DrawHalo(
+                c, S,
+                [&](int32_t i, int32_t j, TPoint* out) {
+                    out[0] = {x + S + i, y + j - S};
+                    out[1] = {x - S + i - 1, y + j + S + 1};
+                    out[2] = {x + i - S, y - S + j};
+                    out[3] = {x + i + S + 1, y + S + j + 1};
+                },
+                [&](TPoint* out) {
+                    // Five diagonals each way. Down-left strokes with i + j = k lie on one line,
+                    // the one with the highest i starting furthest back; down-right strokes with
+                    // i - j = k likewise, the one with the lowest i starting furthest back.
+                    for (int32_t k = -2; k <= 2; ++k, out += 4) {
+                        const int32_t lo = FirstOffset(k), hi = LastOffset(k);
+                        out[0] = {x + S + hi, y + k - hi - S};
+                        out[1] = {x - S + lo - 1, y + k - lo + S + 1};
+                        out[2] = {x + lo - S, y - S + lo - k};
+                        out[3] = {x + hi + S + 1, y + S + hi - k + 1};
+                    }
+                    return size_t{20};
+                });
         }
         pen.SetColor(ColorFG);
         c.MoveTo(x - S, y - S);

@@ -263,42 +263,48 @@ TEST_F(TSymbolFixture, CaptionPlacementFollowsTheAlignments) {
 // The halos of the two crosses are eighteen pen moves, drawn in one canvas call; the pixels must
 // be those of the moves one by one, also where the pen mode makes overlaps visible.
 TEST_F(TSymbolFixture, CrossHalosGiveThePixelsOfTheirPenMoves) {
-    for (const TLandMarkElement kind : {lmPlus, lmCross}) {
-        for (const TPenMode mode : {pmCopy, pmXor}) {
-            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " mode " << int(mode));
-            Clear();
-            B.Canvas().Pen().SetMode(mode);
-            Draw(kind, 30, 40, 6, 0, 0, false);
-            TBitmap expected;
-            MakePaper(expected);
-            TCanvas& c = expected.Canvas();
-            c.Pen().SetMode(mode);
-            const int x = 30, y = 40, S = 6;
-            auto line = [&c](int x0, int y0, int x1, int y1) {
-                c.MoveTo(x0, y0);
-                c.LineTo(x1, y1);
-            };
-            c.Pen().SetColor(clWhite);
-            for (int i = -1; i <= 1; ++i)
-                for (int j = -1; j <= 1; ++j)
-                    if (kind == lmPlus) {
-                        line(x + i, y + j - S, x + i, y + j + S + 1);
-                        line(x + i - S, y + j, x + i + S + 1, y + j);
-                    } else {
-                        line(x + S + i, y + j - S, x - S + i - 1, y + j + S + 1);
-                        line(x + i - S, y - S + j, x + i + S + 1, y + S + j + 1);
-                    }
-            c.Pen().SetColor(clBlack);
-            if (kind == lmPlus) {
-                line(x, y - S, x, y + S + 1);
-                line(x - S, y, x + S + 1, y);
-            } else {
-                line(x - S, y - S, x + S + 1, y + S + 1);
-                line(x - S, y + S, x + S + 1, y - S - 1);
+    struct Case {
+        int X, Y, S;
+    };
+    // Sizes from the smallest up, and a symbol cut by the bitmap's corner.
+    const Case cases[] = {{30, 40, 6}, {30, 40, 0}, {30, 40, 1}, {2, 3, 6}};
+    for (const TLandMarkElement kind : {lmPlus, lmCross})
+        for (const TPenMode mode : {pmCopy, pmXor})
+            for (const Case& k : cases) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " mode " << int(mode)
+                                                << " at " << k.X << "," << k.Y << " size " << k.S);
+                Clear();
+                B.Canvas().Pen().SetMode(mode);
+                Draw(kind, k.X, k.Y, k.S, 0, 0, false);
+                TBitmap expected;
+                MakePaper(expected);
+                TCanvas& c = expected.Canvas();
+                c.Pen().SetMode(mode);
+                const int x = k.X, y = k.Y, S = k.S;
+                auto line = [&c](int x0, int y0, int x1, int y1) {
+                    c.MoveTo(x0, y0);
+                    c.LineTo(x1, y1);
+                };
+                c.Pen().SetColor(clWhite);
+                for (int i = -1; i <= 1; ++i)
+                    for (int j = -1; j <= 1; ++j)
+                        if (kind == lmPlus) {
+                            line(x + i, y + j - S, x + i, y + j + S + 1);
+                            line(x + i - S, y + j, x + i + S + 1, y + j);
+                        } else {
+                            line(x + S + i, y + j - S, x - S + i - 1, y + j + S + 1);
+                            line(x + i - S, y - S + j, x + i + S + 1, y + S + j + 1);
+                        }
+                c.Pen().SetColor(clBlack);
+                if (kind == lmPlus) {
+                    line(x, y - S, x, y + S + 1);
+                    line(x - S, y, x + S + 1, y);
+                } else {
+                    line(x - S, y - S, x + S + 1, y + S + 1);
+                    line(x - S, y + S, x + S + 1, y - S - 1);
+                }
+                EXPECT_EQ(DifferingFrom(expected), 0u);
+                EXPECT_EQ(B.Canvas().PenPos(), c.PenPos());
+                B.Canvas().Pen().SetMode(pmCopy);
             }
-            EXPECT_EQ(DifferingFrom(expected), 0u);
-            EXPECT_EQ(B.Canvas().PenPos(), c.PenPos());
-            B.Canvas().Pen().SetMode(pmCopy);
-        }
-    }
 }
