@@ -321,6 +321,10 @@ private:
     template <typename F> int32_t RemoveMatching(F&& Candidate);
     // Empties the store back to a thousand elements.
     void ResetLandMarkStore();
+    // The store operations that keep FLandMarks and FSpots alike (indices from 0).
+    void ResizeLandMarkStore(size_t Size);
+    void PutLandMark(size_t Index, const TLandMark& LandMark);
+    void MoveLandMark(size_t To, size_t From);
     // The closing step of every removal: a reset when the collection is empty, then a repaint.
     void FinishRemoval();
 
@@ -419,7 +423,7 @@ protected:
     void DrawLandMarkLayer(TCanvas& Canvas);
     void DrawHighLightLandMark(TCanvas& Canvas);
     // The control pixel of a landmark; false when its position has no map pixel.
-    bool LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const;
+    bool LandMarkControlPixel(double Latitude, double Longitude, TPoint& P) const;
     // Inside the drawn view: 1 <= X < Width and 1 <= Y < Height.
     bool InsideView(TPoint P) const;
     // Raises OnDrawLandmark; true when the handler drew the landmark itself.
@@ -428,7 +432,6 @@ protected:
     // visible classes lie in view than LMRandomDisplayThreshold.
     double LandMarkSampleProbability() const;
     // Asks for a landmark record ahead of the layer's passes (no effect beyond the last).
-    void PrefetchLandMark(int32_t Index) const;
     void DrawMouseTrace(TBitmap& Bitmap, int32_t X, int32_t Y);
     // The scaled-image cache and the magnification it was made for (0 when invalid).
     const TBitmap& ImageCache() const { return *FImgCache; }
@@ -447,6 +450,15 @@ private:
     double FCacheMagLimit = 2.0 / 3.0;
     int32_t FNumLandMarks = 0;
     std::vector<TLandMark> FLandMarks;
+    // The position and class of each landmark beside its record: the layer's passes over the whole
+    // collection read only these, a few bytes per landmark rather than a whole record. Kept the
+    // size of FLandMarks by the store operations below.
+    struct TLandMarkSpot {
+        double Latitude = 0;
+        double Longitude = 0;
+        uint8_t ClassFlag = 0;
+    };
+    std::vector<TLandMarkSpot> FSpots;
     TLandMark FDefaultLM;
     TColor FColorBakGnd = 0xC0C0C0;
     TFrameStyle FFrameStyle = frsLowered;

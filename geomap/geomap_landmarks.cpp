@@ -39,7 +39,7 @@ void TGeoMap::StoreNewLandMark(const TLandMark& LandMark) {
     const int32_t n = FNumLandMarks + 1;
     if (n > kLandMarkBlock && n % kLandMarkBlock == 1) {
         try {
-            FLandMarks.resize(
+            ResizeLandMarkStore(
                 static_cast<size_t>((n - 1) / kLandMarkBlock * kLandMarkBlock + kLandMarkBlock));
         } catch (const std::bad_alloc&) {
             RaiseError("insufficient memory");
@@ -47,8 +47,24 @@ void TGeoMap::StoreNewLandMark(const TLandMark& LandMark) {
             RaiseError("insufficient memory");
         }
     }
-    FLandMarks[static_cast<size_t>(n - 1)] = LandMark;
+    PutLandMark(static_cast<size_t>(n - 1), LandMark);
     FNumLandMarks = n;
+}
+
+void TGeoMap::ResizeLandMarkStore(size_t Size) {
+    // The spots first: should the records fail to grow, the spots are merely larger.
+    FSpots.resize(Size);
+    FLandMarks.resize(Size);
+}
+
+void TGeoMap::PutLandMark(size_t Index, const TLandMark& LandMark) {
+    FLandMarks[Index] = LandMark;
+    FSpots[Index] = {LandMark.Latitude, LandMark.Longitude, LandMark.ClassFlag};
+}
+
+void TGeoMap::MoveLandMark(size_t To, size_t From) {
+    FLandMarks[To] = FLandMarks[From];
+    FSpots[To] = FSpots[From];
 }
 
 void TGeoMap::AddLandMarkIfAllowed(const TLandMark& LandMark) {
@@ -145,7 +161,7 @@ void TGeoMap::RemoveSingle(int32_t k) {
     if (k < 1 || k > FNumLandMarks)
         return;
     if (k < FNumLandMarks)
-        FLandMarks[static_cast<size_t>(k - 1)] = FLandMarks[static_cast<size_t>(FNumLandMarks - 1)];
+        MoveLandMark(static_cast<size_t>(k - 1), static_cast<size_t>(FNumLandMarks - 1));
     --FNumLandMarks;
 }
 
@@ -173,7 +189,7 @@ template <typename F> int32_t TGeoMap::RemoveMatching(F&& Candidate) {
                 --last;
             if (last < k)
                 break;
-            FLandMarks[static_cast<size_t>(k - 1)] = FLandMarks[static_cast<size_t>(last - 1)];
+            MoveLandMark(static_cast<size_t>(k - 1), static_cast<size_t>(last - 1));
             marked.SetBit(last, true);
             marked.SetBit(k, false);
         }
@@ -184,6 +200,7 @@ template <typename F> int32_t TGeoMap::RemoveMatching(F&& Candidate) {
 
 void TGeoMap::ResetLandMarkStore() {
     try {
+        std::vector<TLandMarkSpot>(static_cast<size_t>(kLandMarkBlock)).swap(FSpots);
         std::vector<TLandMark>(static_cast<size_t>(kLandMarkBlock)).swap(FLandMarks);
     } catch (const std::bad_alloc&) {
         RaiseError("insufficient memory");
@@ -281,7 +298,7 @@ TLandMark TGeoMap::LandMarkData(int32_t i) const {
 void TGeoMap::SetLandMarkData(int32_t i, const TLandMark& LandMark) {
     if (i < 1 || i > FNumLandMarks)
         return;
-    FLandMarks[static_cast<size_t>(i - 1)] = LandMark;
+    PutLandMark(static_cast<size_t>(i - 1), LandMark);
     DoRepaint();
 }
 

@@ -8,9 +8,9 @@
 
 namespace orv {
 
-bool TGeoMap::LandMarkControlPixel(const TLandMark& LandMark, TPoint& P) const {
+bool TGeoMap::LandMarkControlPixel(double Latitude, double Longitude, TPoint& P) const {
     TPoint pixel{0, 0};
-    if (!CalcPixelCoords(LandMark.Latitude, LandMark.Longitude, pixel.X, pixel.Y))
+    if (!CalcPixelCoords(Latitude, Longitude, pixel.X, pixel.Y))
         return false;
     P = MapImageToControl(pixel);
     return true;
@@ -28,17 +28,6 @@ bool TGeoMap::OfferLandMark(TCanvas& Canvas, TPoint P, const TLandMark& LandMark
     return handled;
 }
 
-namespace {
-// The layer's passes read a few fields of each large record; fetching records ahead keeps them
-// from waiting on memory one record at a time.
-constexpr int32_t kPrefetchAhead = 16;
-} // namespace
-
-void TGeoMap::PrefetchLandMark(int32_t Index) const {
-    if (Index < FNumLandMarks)
-        __builtin_prefetch(&FLandMarks[static_cast<size_t>(Index)]);
-}
-
 double TGeoMap::LandMarkSampleProbability() const {
     if (FNumLandMarks <= FLMRandSampleLimit)
         return 1.0;
@@ -54,9 +43,9 @@ double TGeoMap::LandMarkSampleProbability() const {
     }
     int32_t count = 0;
     for (int32_t n = 0; n < FNumLandMarks; ++n) {
-        PrefetchLandMark(n + kPrefetchAhead);
-        const TLandMark& lm = FLandMarks[static_cast<size_t>(n)];
-        if (FLMClassVisible[lm.ClassFlag] && PositionInMap(lm.Latitude, lm.Longitude, corners))
+        const TLandMarkSpot& spot = FSpots[static_cast<size_t>(n)];
+        if (FLMClassVisible[spot.ClassFlag] &&
+            PositionInMap(spot.Latitude, spot.Longitude, corners))
             ++count;
     }
     return count > FLMRandSampleLimit ? double(FLMRandSampleLimit) / double(count) : 1.0;
@@ -67,13 +56,13 @@ void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
     const double p = LandMarkSampleProbability();
     TLandMark held;
     for (int32_t n = 0; n < FNumLandMarks; ++n) {
-        PrefetchLandMark(n + kPrefetchAhead);
-        const TLandMark* record = &FLandMarks[static_cast<size_t>(n)];
-        if (!FLMClassVisible[record->ClassFlag] || !BRandom(p))
+        const TLandMarkSpot& spot = FSpots[static_cast<size_t>(n)];
+        if (!FLMClassVisible[spot.ClassFlag] || !BRandom(p))
             continue;
         TPoint P{0, 0};
-        if (!LandMarkControlPixel(*record, P))
+        if (!LandMarkControlPixel(spot.Latitude, spot.Longitude, P))
             continue;
+        const TLandMark* record = &FLandMarks[static_cast<size_t>(n)];
         if (OnDrawLandmark) {
             // The handler may add or remove landmarks, which moves the records: draw a copy.
             held = *record;
@@ -96,7 +85,7 @@ void TGeoMap::DrawHighLightLandMark(TCanvas& Canvas) {
     // A copy, since OnDrawLandmark may change the collection.
     const TLandMark lm = FLandMarks[static_cast<size_t>(FHighLM - 1)];
     TPoint P{0, 0};
-    if (!FLMClassVisible[lm.ClassFlag] || !LandMarkControlPixel(lm, P) ||
+    if (!FLMClassVisible[lm.ClassFlag] || !LandMarkControlPixel(lm.Latitude, lm.Longitude, P) ||
         OfferLandMark(Canvas, P, lm) || !InsideView(P))
         return;
     const TSymbolProperties& s = lm.SymbolProps;

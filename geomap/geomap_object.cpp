@@ -49,7 +49,7 @@ TGeoMap::TGeoMap(TComponent* AOwner) : TCustomControl(AOwner) {
     FNumLandMarks = 0;
     FLMRandSampleLimit = 20000;
     try {
-        FLandMarks.resize(1000);
+        ResizeLandMarkStore(1000);
     } catch (const std::bad_alloc&) {
         RaiseError("insufficient memory");
     }
@@ -104,7 +104,10 @@ void TGeoMap::Assign(const TPersistent& Source) {
     try {
         std::vector<TLandMark> store(static_cast<size_t>((n - 1) / 1000 * 1000 + 1000));
         std::copy_n(src->FLandMarks.begin(), n, store.begin());
+        std::vector<TLandMarkSpot> spots(store.size());
+        std::copy_n(src->FSpots.begin(), n, spots.begin());
         FLandMarks.swap(store);
+        FSpots.swap(spots);
     } catch (const std::bad_alloc&) {
         RaiseError("insufficient memory");
     }

@@ -87,6 +87,31 @@ TEST_F(TLayerFixture, AHandlerThatGrowsTheCollectionDoesNotPullTheRecordAway) {
     EXPECT_EQ(Aux(40, 30), Stored(kBlue));
 }
 
+// The layer finds landmarks through a compact copy of their positions and classes; it must
+// follow every change of the collection: a removal that moves the last landmark into the gap, a
+// changed record, and a copy of the whole collection into another map.
+TEST_F(TLayerFixture, DrawnPlacesFollowRemovalsChangesAndCopies) {
+    AddAt(20, 30, kBlue);
+    AddAt(40, 30, kBlue);
+    AddAt(60, 30, kBlue);
+    Map.RemoveLandMark(1); // the third moves into the first place
+    TLandMark moved = Map.LandMarkData(2);
+    moved.Latitude = 50.0 - 60 / 100.0;
+    moved.Longitude = 5.0 + 80 / 100.0;
+    Map.SetLandMarkData(2, moved);
+    Map.PaintNow();
+    EXPECT_EQ(Aux(20, 30), Background(20, 30));
+    EXPECT_EQ(Aux(40, 30), Background(40, 30));
+    EXPECT_EQ(Aux(60, 30), Stored(kBlue));
+    EXPECT_EQ(Aux(80, 60), Stored(kBlue));
+    TViewMap copy{nullptr};
+    copy.Assign(Map);
+    copy.PaintNow();
+    EXPECT_EQ(copy.AuxBitmap().Canvas().Pixels(60, 30), Stored(kBlue));
+    EXPECT_EQ(copy.AuxBitmap().Canvas().Pixels(80, 60), Stored(kBlue));
+    EXPECT_EQ(copy.AuxBitmap().Canvas().Pixels(40, 30), Background(40, 30));
+}
+
 TEST_F(TLayerFixture, HandledLandMarksAreLeftToTheHandlerHighlightIncluded) {
     AddAt(20, 30);
     AddAt(40, 30);
