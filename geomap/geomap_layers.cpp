@@ -59,6 +59,10 @@ void TGeoMap::DrawLandMarkLayer(TCanvas& Canvas) {
         const TLandMarkSpot& spot = FSpots[static_cast<size_t>(n)];
         if (!FLMClassVisible[spot.ClassFlag] || !BRandom(p))
             continue;
+        // The record is needed once the pixel is known; start fetching it now (a sparse sample
+        // finds few records in the cache).
+        __builtin_prefetch(&FLandMarks[static_cast<size_t>(n)]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&FLandMarks[static_cast<size_t>(n)]) + 64);
         TPoint P{0, 0};
         if (!LandMarkControlPixel(spot.Latitude, spot.Longitude, P))
             continue;
