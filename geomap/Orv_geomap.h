@@ -414,6 +414,11 @@ protected:
     // The visible part of the image onto (0, 0, Width, Height), from the cache when it was made
     // for Magnification, else stretched from the image.
     void DrawMapImage(TCanvas& Canvas);
+    // The bitmap the view copies from (the scaled-image cache when it fits the magnification, the
+    // map image otherwise) and the rectangle of it that the view shows.
+    const TBitmap& MapImageSource(TRect& Source) const;
+    // True when the map image fills every pixel of the view.
+    bool MapImageCoversView() const;
     // SetMapBitMap under a name of the caller's choosing: copies Image (within the pixel limit),
     // names it Name, sizes the view bitmap to it, invalidates the scaled-image cache, moves TopLeft
     // to (0, 0) and repaints.

@@ -15,12 +15,15 @@ namespace {
 constexpr TColor kFrameSilver = 0xC0C0C0;
 constexpr TColor kFrameOuter = 0x000000;
 
-// Fills and outlines (0, 0, Width, Height) with one colour.
-void FillBackground(TCanvas& Canvas, int32_t Width, int32_t Height, TColor Color) {
+// Fills and outlines (0, 0, Width, Height) with one colour. With Paint false the canvas only takes
+// the colours, for a view whose every pixel the map image covers.
+void FillBackground(TCanvas& Canvas, int32_t Width, int32_t Height, TColor Color,
+                    bool Paint = true) {
     Canvas.Brush().SetStyle(bsSolid);
     Canvas.Brush().SetColor(Color);
     Canvas.Pen().SetColor(Color);
-    Canvas.Rectangle(0, 0, Width, Height);
+    if (Paint)
+        Canvas.Rectangle(0, 0, Width, Height);
 }
 } // namespace
 
@@ -50,9 +53,10 @@ void TGeoMap::ConstructInternalMapImg() {
         canvas.Font().SetColor(FFrameColor);
         canvas.TextOut(10, 10, FEmptyMsg);
     } else if (Visible()) {
-        FillBackground(canvas, width, height, FColorBakGnd);
         if ((FCacheMag != FMagnify || FCacheAA != FAntiAlias) && FCacheMagLimit > FMagnify)
             RebuildImageCache();
+        // Where the image covers the whole view, the background would only be painted over.
+        FillBackground(canvas, width, height, FColorBakGnd, !MapImageCoversView());
         DrawMapImage(canvas);
         if (OnBeforeRenderData)
             OnBeforeRenderData(this, canvas);
@@ -81,25 +85,38 @@ void TGeoMap::RebuildImageCache() {
     FCacheAA = FAntiAlias;
 }
 
-void TGeoMap::DrawMapImage(TCanvas& Canvas) {
+const TBitmap& TGeoMap::MapImageSource(TRect& Source) const {
     const int32_t width = Width(), height = Height();
-    const TRect dest = Rect(0, 0, width, height);
-    Canvas.SetCopyMode(cmSrcCopy);
-    // Where the source reaches beyond the image the copy leaves the background as it is.
     if (FCacheMag == FMagnify) {
         const int32_t left = RoundSaturated(FTopLeft.X * FMagnify);
         const int32_t top = RoundSaturated(FTopLeft.Y * FMagnify);
-        Canvas.SetStretchBltMode(COLORONCOLOR);
-        Canvas.CopyRect(dest, FImgCache->Canvas(),
-                        Rect(left, top, SaturateToInt32(int64_t{left} + width),
-                             SaturateToInt32(int64_t{top} + height)));
-    } else {
-        const TRect source =
-            Rect(FTopLeft.X, FTopLeft.Y, RoundSaturated(FTopLeft.X + width / FMagnify),
-                 RoundSaturated(FTopLeft.Y + height / FMagnify));
-        Canvas.SetStretchBltMode(FAntiAlias ? HALFTONE : COLORONCOLOR);
-        Canvas.CopyRect(dest, GrafBmp->Canvas(), source);
+        Source = Rect(left, top, SaturateToInt32(int64_t{left} + width),
+                      SaturateToInt32(int64_t{top} + height));
+        return *FImgCache;
     }
+    Source = Rect(FTopLeft.X, FTopLeft.Y, RoundSaturated(FTopLeft.X + width / FMagnify),
+                  RoundSaturated(FTopLeft.Y + height / FMagnify));
+    return *GrafBmp;
+}
+
+bool TGeoMap::MapImageCoversView() const {
+    // The copy writes every destination pixel whose centre maps into the source bitmap, so a
+    // non-empty source rectangle inside that bitmap covers the whole view.
+    TRect source;
+    const TBitmap& image = MapImageSource(source);
+    return source.Left >= 0 && source.Top >= 0 && source.Right > source.Left &&
+           source.Bottom > source.Top && source.Right <= image.Width() &&
+           source.Bottom <= image.Height();
+}
+
+void TGeoMap::DrawMapImage(TCanvas& Canvas) {
+    const TRect dest = Rect(0, 0, Width(), Height());
+    Canvas.SetCopyMode(cmSrcCopy);
+    // Where the source reaches beyond the image the copy leaves the background as it is.
+    TRect source;
+    const TBitmap& image = MapImageSource(source);
+    Canvas.SetStretchBltMode(&image == FImgCache.get() || !FAntiAlias ? COLORONCOLOR : HALFTONE);
+    Canvas.CopyRect(dest, image.Canvas(), source);
 }
 
 void TGeoMap::UseMapImage(const TBitmap& Image, const std::string& Name) {

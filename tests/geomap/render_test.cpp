@@ -170,6 +170,40 @@ TEST_F(TRenderFixture, BackgroundShowsBeyondTheImage) {
     }
 }
 
+// The background is left unpainted only where the image covers the whole view: at the image's
+// exact size every pixel is the image's, one pixel further the last column and row are
+// background, and back again nothing of that background stays behind.
+TEST_F(TRenderFixture, BackgroundIsSkippedOnlyWhereTheImageCoversTheView) {
+    LoadBlockImage(40, 30);
+    Map.SetFrameStyle(frsNone);
+    Map.SetAntiAlias(false);
+    Map.SetColorBakGnd(0x0000FF);
+    const TColor background = Stored(0x0000FF);
+    auto backgroundPixels = [&] {
+        int count = 0;
+        for (int32_t y = 0; y < Map.Height(); ++y)
+            for (int32_t x = 0; x < Map.Width(); ++x)
+                count += Screen(x, y) == background;
+        return count;
+    };
+    for (double magnification : {1.0, 0.5}) { // stretched, then from the scaled cache
+        SCOPED_TRACE(magnification);
+        Map.SetMagnification(magnification);
+        const int32_t w = int32_t(40 * magnification), h = int32_t(30 * magnification);
+        Map.SetBounds(0, 0, w, h);
+        Map.SetTopLeft({0, 0});
+        Map.PaintNow();
+        EXPECT_EQ(backgroundPixels(), 0);
+        Map.SetBounds(0, 0, w + 1, h + 1);
+        Map.PaintNow();
+        EXPECT_EQ(Screen(w, 0), background);
+        EXPECT_EQ(Screen(0, h), background);
+        Map.SetBounds(0, 0, w, h);
+        Map.PaintNow();
+        EXPECT_EQ(backgroundPixels(), 0);
+    }
+}
+
 TEST_F(TRenderFixture, AntiAliasChoosesTheStretchModeAndRebuildsTheCache) {
     LoadCheckerImage(200, 200);
     Map.SetMagnification(0.5); // cached
