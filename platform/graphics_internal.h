@@ -163,7 +163,7 @@ public:
     }
     // Combines Op with a pixel known to lie inside the bitmap.
     void Put(uint32_t& P, const TPixelOp& Op) {
-        P = FQuantizer.Exact() ? Op.Apply(P) & 0xFFFFFF : FQuantizer(Op.Apply(P));
+        P = FQuantizer(Op.Apply(P));
     }
     // Mixes Color into the pixel with coverage 0..255 (text).
     void Blend(int32_t X, int32_t Y, uint32_t Color, uint32_t Coverage);

@@ -28,43 +28,38 @@ bool ClipLineWalk(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Width,
     const int32_t minorDir = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const int64_t majorLimit = xMajor ? Width : Height, minorLimit = xMajor ? Height : Width;
 
+    // Major axis: 0 <= majorStart + majorDir*k < majorLimit.
     int64_t kLo = 0, kHi = n - 1;
-    // With both ends inside, every pixel between them is too and the range needs no division.
-    const bool inside = X0 >= 0 && X0 < Width && X1 >= 0 && X1 < Width && Y0 >= 0 && Y0 < Height &&
-                        Y1 >= 0 && Y1 < Height;
-    if (!inside) {
-        // Major axis: 0 <= majorStart + majorDir*k < majorLimit.
-        if (majorDir > 0) {
-            kLo = std::max(kLo, -majorStart);
-            kHi = std::min(kHi, majorLimit - 1 - majorStart);
-        } else {
-            kLo = std::max(kLo, majorStart - (majorLimit - 1));
-            kHi = std::min(kHi, majorStart);
-        }
-        // Minor axis: offset(k) = floor((2km + n) / 2n) must lie in [lo, hi] (relative, along
-        // minorDir).
-        if (m > 0) {
-            int64_t lo, hi;
-            if (minorDir > 0) {
-                lo = -minorStart;
-                hi = minorLimit - 1 - minorStart;
-            } else {
-                lo = minorStart - (minorLimit - 1);
-                hi = minorStart;
-            }
-            // offset(k) >= lo  <=>  2km + n >= 2n*lo  <=>  k >= (2n*lo - n) / 2m
-            // offset(k) <= hi  <=>  2km + n < 2n*(hi+1)  <=>  k <= (2n*(hi+1) - n - 1) / 2m
-            kLo = std::max(kLo, CeilDiv(2 * n * lo - n, 2 * m));
-            kHi = std::min(kHi, FloorDiv(2 * n * (hi + 1) - n - 1, 2 * m));
-        } else if (minorStart < 0 || minorStart >= minorLimit) {
-            return false;
-        }
-        if (kLo > kHi)
-            return false;
+    if (majorDir > 0) {
+        kLo = std::max(kLo, -majorStart);
+        kHi = std::min(kHi, majorLimit - 1 - majorStart);
+    } else {
+        kLo = std::max(kLo, majorStart - (majorLimit - 1));
+        kHi = std::min(kHi, majorStart);
     }
-    // Offset and remainder of (2km + n) / 2n at kLo (0 and n at the start).
+    // Minor axis: offset(k) = floor((2km + n) / 2n) must lie in [lo, hi] (relative, along
+    // minorDir).
+    if (m > 0) {
+        int64_t lo, hi;
+        if (minorDir > 0) {
+            lo = -minorStart;
+            hi = minorLimit - 1 - minorStart;
+        } else {
+            lo = minorStart - (minorLimit - 1);
+            hi = minorStart;
+        }
+        // offset(k) >= lo  <=>  2km + n >= 2n*lo  <=>  k >= (2n*lo - n) / 2m
+        // offset(k) <= hi  <=>  2km + n < 2n*(hi+1)  <=>  k <= (2n*(hi+1) - n - 1) / 2m
+        kLo = std::max(kLo, CeilDiv(2 * n * lo - n, 2 * m));
+        kHi = std::min(kHi, FloorDiv(2 * n * (hi + 1) - n - 1, 2 * m));
+    } else if (minorStart < 0 || minorStart >= minorLimit) {
+        return false;
+    }
+    if (kLo > kHi)
+        return false;
+    // Offset and remainder of (2km + n) / 2n at kLo.
     const int64_t num0 = 2 * kLo * m + n;
-    const int64_t offset = kLo == 0 ? 0 : num0 / (2 * n);
+    const int64_t offset = num0 / (2 * n);
     const int64_t major = majorStart + majorDir * kLo;
     const int64_t minor = minorStart + minorDir * offset;
     Walk.First = kLo;
@@ -75,7 +70,7 @@ bool ClipLineWalk(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int32_t Width,
     Walk.MajorY = xMajor ? 0 : majorDir;
     Walk.MinorX = xMajor ? 0 : minorDir;
     Walk.MinorY = xMajor ? minorDir : 0;
-    Walk.Rem = num0 - offset * 2 * n;
+    Walk.Rem = num0 % (2 * n);
     Walk.Inc = 2 * m;
     Walk.Wrap = 2 * n;
     return true;
